@@ -1,0 +1,96 @@
+#pragma once
+// A component of a scene object, with the whole lifecycle. Scripts derive from `Behaviour`
+// (behaviour.h) and define only the hooks they need: the registry notices which hooks a class
+// defines and the engine calls only those each frame.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/handle.h"
+#include "engine/routine/routine.h"
+
+namespace md {
+
+class Engine;
+class GameObject;
+class Transform;
+struct ClassInfo;
+class Collider;
+struct Collision;
+struct InvokeNode;
+
+class Component : public Tracked {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    const ClassInfo& classInfo() const { return *class_; }
+    const std::string& className() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle, in the order of engine.md.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationQuit() {}
+
+    // Contacts, reported after each physics step.
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onCollisionEnter(const Collision& /*contact*/) {}
+    virtual void onCollisionExit(const Collision& /*contact*/) {}
+    virtual void onParticleCollision(GameObject& /*struck*/) {}
+
+    // Adds what the state dump should show beyond the registered fields (a text's string, an
+    // image's opacity).
+    virtual void describe(nlohmann::json& /*out*/) const {}
+
+    // Routines. Starting one on an object that is not active in the hierarchy does nothing and
+    // logs a warning.
+    void startRoutine(std::string name, Routine routine);
+    void startRoutine(Routine routine) { startRoutine(std::string(), std::move(routine)); }
+    void stopRoutine(std::string_view name);
+    void stopAllRoutines();
+    bool isRoutineRunning(std::string_view name) const;
+
+    // Delayed calls of this component's registered operation `op` (no argument), in scaled time.
+    void invoke(std::string_view op, float seconds);
+    void cancelInvoke();
+    void cancelInvoke(std::string_view op);
+    bool isInvoking(std::string_view op) const;
+
+private:
+    friend class Engine;
+    friend class Lifecycle;
+    friend class Scheduler;
+    friend class GameObject;
+    friend struct InvokeNode;
+
+    GameObject* object_ = nullptr;
+    const ClassInfo* class_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // between onEnable and onDisable
+    bool destroyRequested_ = false;
+    bool destroyed_ = false;  // onDestroy has run
+    bool pendingStart_ = false;
+    int hookSlot_[3] = {-1, -1, -1};
+    Routine::promise_type* routines_ = nullptr;
+    InvokeNode* invokes_ = nullptr;
+};
+
+}  // namespace md

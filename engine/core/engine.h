@@ -1,0 +1,205 @@
+#pragma once
+// The engine: owns the objects of the running scene and those kept across scene loads, the
+// clocks, the scheduler of routines and delayed calls, input, the random source, and the
+// services it was given (log, platform, settings, content). `tick` runs one frame in the order
+// of the engine rules; tests call it with explicit frame times.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/hook_list.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/math/quat.h"
+#include "engine/math/random.h"
+#include "engine/platform/platform.h"
+#include "engine/registry/read_context.h"
+#include "engine/registry/template_ref.h"
+#include "engine/routine/scheduler.h"
+#include "engine/settings/settings.h"
+
+namespace md {
+
+class Registry;
+class ContentLibrary;
+
+// A part of the engine that takes its turn in the frame (physics, UI, renderer).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    // Step 1, after the fixed updates of one fixed step: the physics step and its contacts.
+    virtual void fixedStep(float /*dt*/) {}
+    // Step 2, after input was sampled: pointer hit tests and button events.
+    virtual void afterInput() {}
+    // Step 6: UI animation.
+    virtual void animate(float /*dt*/, float /*unscaledDt*/) {}
+    // Step 7.
+    virtual void render() {}
+    // Before the objects of the old scene are torn down at a scene switch.
+    virtual void beforeSceneUnload() {}
+};
+
+struct EngineConfig {
+    const Registry* registry = nullptr;
+    Log* log = nullptr;
+    Platform* platform = nullptr;
+    std::unique_ptr<Settings> settings;       // in-memory when not given
+    std::filesystem::path contentFolder;      // empty: no content (tests build objects in code)
+    uint64_t seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // One frame of `realDeltaSeconds` (capped at 1/3 s).
+    void tick(float realDeltaSeconds);
+    // Sends the application-quit hook to every component and tears every object down.
+    void shutdown();
+
+    // Services.
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Settings& settings() { return *settings_; }
+    Platform& platform() { return platform_; }
+    const Registry& registry() const { return registry_; }
+    Scheduler& scheduler() { return scheduler_; }
+    ContentLibrary* content() { return content_.get(); }
+
+    void addSubsystem(std::unique_ptr<Subsystem> s);
+    template <class S>
+    S* subsystem() const {
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Objects.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // A copy of a template: named "<template root name>(Clone)", placed at `position` and
+    // `rotation` (world), under `parent` when given. Its awake and onEnable run before this returns.
+    GameObject* instantiate(const TemplateRef& t, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    GameObject* instantiate(const TemplateRef& t);  // at the placement stored in the template
+    // Deferred to the end of the frame, or `delay` seconds of scaled time later.
+    void destroy(GameObject& object, float delay = 0);
+    void destroy(Component& component, float delay = 0);
+    // Keeps the object's top-level ancestor across scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+
+    template <class T>
+    T* findObjectOfType() const {
+        T* found = nullptr;
+        eachActiveObject([&](GameObject& o) {
+            if (!found) found = o.get<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        eachActiveObject([&](GameObject& o) {
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // The first active object with this name, or at this path ("HUD/InGame").
+    GameObject* find(std::string_view nameOrPath) const;
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // Calls f(object) on every object active in the hierarchy, top-level first then depth
+    // first, until f returns false.
+    template <class F>
+    void eachActiveObject(F&& f) const {
+        for (size_t i = 0; i < roots_.size(); ++i)
+            if (!visitActive(*roots_[i], f)) return;
+    }
+
+    // Scenes. Loads happen at the end of the frame.
+    void loadScene(std::string_view name);
+    void loadScene(int buildIndex);
+    // Loads at once (start-up, tests); false when the scene has errors, which go to the log and
+    // to contentErrors().
+    bool loadSceneNow(const std::string& name);
+    bool loadSceneFromJson(const std::string& name, const nlohmann::json& scene, int buildIndex = -1);
+    const std::string& activeSceneName() const { return sceneName_; }
+    int activeSceneBuildIndex() const { return buildIndex_; }
+    // Content errors met while loading a scene; a runner stops on them.
+    const std::vector<ContentError>& contentErrors() const { return contentErrors_; }
+
+    // Engine-side bookkeeping the components call.
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void onObjectActivated(GameObject& o);
+    void onObjectDeactivated(GameObject& o);
+    void reparent(GameObject& o, GameObject* newParent, bool keepWorld);
+    void onComponentAttached(GameObject& o, Component& c);
+    void adopt(std::vector<std::unique_ptr<GameObject>> roots);
+
+private:
+    template <class F>
+    static bool visitActive(GameObject& o, F& f) {
+        if (!o.activeInHierarchy()) return true;
+        if (!f(o)) return false;
+        for (size_t i = 0; i < o.children().size(); ++i)
+            if (!visitActive(*o.children()[i], f)) return false;
+        return true;
+    }
+
+    void runPendingStarts();
+    void runHook(unsigned hook);
+    void compactHooks();
+    void runEnableCallbacks(GameObject& o);
+    void runDisableCallbacks(GameObject& o);
+    void refreshHierarchy(GameObject& o);
+    void processDestroys();
+    void destroyNow(GameObject& o);
+    void destroyNow(Component& c);
+    void sendDestroy(GameObject& o);
+    void switchSceneIfRequested();
+    bool installScene(const std::string& name, int buildIndex, std::vector<std::unique_ptr<GameObject>> built,
+                      std::vector<ContentError> errors);
+    std::unique_ptr<GameObject> detach(GameObject& o);
+    void markInScene(GameObject& o);
+
+    const Registry& registry_;
+    Log& log_;
+    Platform& platform_;
+    std::unique_ptr<Settings> settings_;
+    Time time_;
+    Scheduler scheduler_;
+    Input input_;
+    Random random_;
+    std::unique_ptr<ContentLibrary> content_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    HookList hooks_[3];
+    std::vector<Handle<Component>> pendingStarts_;
+    std::vector<Handle<GameObject>> destroyObjects_;
+    std::vector<Handle<Component>> destroyComponents_;
+    std::vector<GameObject*> scratch_;
+
+    struct SceneRequest {
+        bool pending = false;
+        std::string name;
+        int index = -1;
+    } sceneRequest_;
+    std::string sceneName_;
+    int buildIndex_ = -1;
+    std::vector<ContentError> contentErrors_;
+    bool shutDown_ = false;
+};
+
+}  // namespace md

@@ -1,0 +1,73 @@
+#include "engine/core/transform.h"
+
+#include "engine/core/game_object.h"
+
+namespace md {
+
+const Transform* Transform::parentTransform() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Vec3 Transform::position() const {
+    const Transform* p = parentTransform();
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 world) {
+    const Transform* p = parentTransform();
+    localPosition_ = p ? p->inverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+    const Transform* p = parentTransform();
+    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+void Transform::setRotation(Quat world) {
+    const Transform* p = parentTransform();
+    localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = parentTransform();
+    return p ? p->lossyScale().scaled(localScale_) : localScale_;
+}
+
+void Transform::rotate(Vec3 euler, Space space) {
+    Quat r = Quat::euler(euler);
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * r).normalized();
+    else
+        setRotation(r * rotation());
+}
+
+void Transform::rotate(Vec3 axis, float degrees, Space space) {
+    Quat r = Quat::angleAxis(degrees, axis);
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * r).normalized();
+    else
+        setRotation(r * rotation());
+}
+
+void Transform::translate(Vec3 delta, Space space) {
+    setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::lookAt(Vec3 point, Vec3 worldUp) {
+    Vec3 dir = point - position();
+    if (dir.sqrLength() < 1e-12f) return;
+    setRotation(Quat::lookRotation(dir, worldUp));
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return rotation() * local.scaled(lossyScale()) + position();
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    Vec3 s = lossyScale();
+    Vec3 v = rotation().inverse() * (world - position());
+    return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+
+}  // namespace md

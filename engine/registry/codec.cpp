@@ -1,0 +1,199 @@
+#include "engine/registry/codec.h"
+
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/registry/registry.h"
+
+namespace md {
+
+std::string jsonTypeName(const json& j) {
+    if (j.is_number_integer()) return "a whole number";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "the string \"" + j.get<std::string>() + "\"";
+    if (j.is_boolean()) return "a bool";
+    if (j.is_null()) return "null";
+    if (j.is_array()) return "an array of " + std::to_string(j.size());
+    return "an object";
+}
+
+void expectedError(ReadContext& ctx, const char* expected, const json& got) {
+    ctx.error(std::string("expected ") + expected + ", got " + jsonTypeName(got));
+}
+
+json objectRefJson(const GameObject* o) { return o ? json(o->path()) : json(nullptr); }
+
+json componentRefJson(const Component* c) {
+    if (!c) return nullptr;
+    return json{{"path", c->gameObject().path()}, {"type", c->className()}};
+}
+
+bool readColor(const json& j, Color& out, std::string& problem) {
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) {
+                problem = "colour channels must be numbers from 0 to 1";
+                return false;
+            }
+            c[i] = j[i].get<float>();
+        }
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        int n = 0;
+        bool ok = s.size() == 7 || s.size() == 9;
+        if (ok && s[0] == '#') {
+            n = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a);
+            ok = s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos &&
+                 n == static_cast<int>((s.size() - 1) / 2);
+        } else {
+            ok = false;
+        }
+        if (ok) {
+            out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+            return true;
+        }
+    }
+    problem = "expected a colour, [r, g, b, a] or \"#rrggbbaa\", got " + jsonTypeName(j);
+    return false;
+}
+
+namespace {
+
+bool argMatches(ParamKind kind, const json& a) {
+    switch (kind) {
+        case ParamKind::None: return a.is_null();
+        case ParamKind::Bool: return a.is_boolean();
+        case ParamKind::Int: return a.is_number_integer();
+        case ParamKind::Float: return a.is_number();
+        case ParamKind::String: return a.is_string();
+        case ParamKind::Object: return a.is_string() || a.is_null();
+    }
+    return false;
+}
+
+Arg argFrom(ParamKind kind, const json& a) {
+    switch (kind) {
+        case ParamKind::Bool: return a.get<bool>();
+        case ParamKind::Int: return a.get<int>();
+        case ParamKind::Float: return a.get<float>();
+        case ParamKind::String: return a.get<std::string>();
+        default: return std::monostate{};
+    }
+}
+
+}  // namespace
+
+struct CustomEventsReader {
+    static void read(CustomEvents& events, const json& j, ReadContext& ctx) {
+        if (!j.is_array()) return expectedError(ctx, "an array of calls", j);
+        events.calls_.clear();
+        events.calls_.resize(j.size());
+        if (ctx.engine()) events.log_ = &ctx.engine()->log();
+        for (size_t i = 0; i < j.size(); ++i) {
+            ReadContext::Scope scope(ctx, i);
+            readCall(events.calls_[i], j[i], ctx);
+        }
+    }
+
+    static void readCall(CustomEvents::Call& call, const json& j, ReadContext& ctx) {
+        if (!j.is_object()) return expectedError(ctx, "a call {\"target\", \"type\", \"op\", \"arg\"}", j);
+        for (auto& [key, value] : j.items()) {
+            if (key != "target" && key != "type" && key != "op" && key != "arg") {
+                ReadContext::Scope s(ctx, key);
+                ctx.error(unknownNameMessage("key of a call", key, {"target", "type", "op", "arg"}));
+            }
+        }
+        if (!j.contains("target") || !j.contains("type") || !j.contains("op"))
+            return ctx.error("a call needs \"target\", \"type\" and \"op\"");
+        const ClassInfo* type = nullptr;
+        {
+            ReadContext::Scope s(ctx, "type");
+            if (!j["type"].is_string()) return expectedError(ctx, "a component class name", j["type"]);
+            std::string name = j["type"].get<std::string>();
+            type = ctx.registry().find(name);
+            if (!type) return ctx.error(unknownNameMessage("class", name, ctx.registry().classNames()));
+        }
+        const OpInfo* op = nullptr;
+        {
+            ReadContext::Scope s(ctx, "op");
+            if (!j["op"].is_string()) return expectedError(ctx, "an operation name", j["op"]);
+            std::string name = j["op"].get<std::string>();
+            op = type->op(name);
+            if (!op) return ctx.error(unknownNameMessage("operation of " + type->name, name, type->opNames()));
+        }
+        call.type = type;
+        call.op = op;
+        json arg = j.contains("arg") ? j["arg"] : json(nullptr);
+        {
+            ReadContext::Scope s(ctx, "arg");
+            if (op->param == ParamKind::None && !arg.is_null())
+                return ctx.error(type->name + "." + op->name + " takes no argument");
+            if (!argMatches(op->param, arg))
+                return ctx.error(type->name + "." + op->name + " takes " + op->paramTypeName + ", got " + jsonTypeName(arg));
+            if (op->param == ParamKind::Object) {
+                const ClassInfo* want = op->paramClass;
+                ctx.deferObject(arg, [&call, want](GameObject* o, ReadContext& c) {
+                    if (o && want && !hasComponent(*o, *want))
+                        c.error("object \"" + o->path() + "\" has no " + want->name);
+                    call.arg = Handle<GameObject>(o);
+                });
+            } else {
+                call.arg = argFrom(op->param, arg);
+            }
+        }
+        ReadContext::Scope s(ctx, "target");
+        ctx.deferObject(j["target"], [&call, type](GameObject* o, ReadContext& c) {
+            if (!o) return c.error("a call needs a target object");
+            if (!hasComponent(*o, *type)) c.error("object \"" + o->path() + "\" has no " + type->name);
+            call.target = o;
+        });
+    }
+
+    static bool hasComponent(const GameObject& o, const ClassInfo& type) {
+        for (auto& c : o.components())
+            if (type.isInstance(*c)) return true;
+        return false;
+    }
+};
+
+void Codec<CustomEvents>::read(CustomEvents& v, const json& j, ReadContext& ctx) { CustomEventsReader::read(v, j, ctx); }
+
+json Codec<CustomEvents>::write(const CustomEvents& v) {
+    json out = json::array();
+    for (auto& call : v.calls()) {
+        json c;
+        c["target"] = objectRefJson(call.target.get());
+        c["type"] = call.type ? call.type->name : "";
+        c["op"] = call.op ? call.op->name : "";
+        c["arg"] = std::visit(
+            [](auto&& a) -> json {
+                using A = std::decay_t<decltype(a)>;
+                if constexpr (std::is_same_v<A, std::monostate>) return nullptr;
+                else if constexpr (std::is_same_v<A, Handle<GameObject>>) return objectRefJson(a.get());
+                else return a;
+            },
+            call.arg);
+        out.push_back(c);
+    }
+    return out;
+}
+
+void Codec<TemplateRef>::read(TemplateRef& v, const json& j, ReadContext& ctx) {
+    if (j.is_null()) return v = TemplateRef(), void();
+    if (!j.is_string()) return expectedError(ctx, "the name of a template", j);
+    if (auto t = ctx.findTemplate(j.get<std::string>())) v = TemplateRef(t);
+}
+
+json Codec<TemplateRef>::write(const TemplateRef& v) { return v ? json(v.name()) : json(nullptr); }
+
+const std::string& TemplateRef::name() const {
+    static const std::string none;
+    return template_ ? template_->name : none;
+}
+
+}  // namespace md

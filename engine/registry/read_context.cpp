@@ -1,0 +1,71 @@
+#include "engine/registry/read_context.h"
+
+#include "engine/core/game_object.h"
+
+namespace md {
+
+std::string ContentError::toString() const {
+    std::string s = file;
+    if (!path.empty()) s += ": " + path;
+    return s + ": " + message;
+}
+
+ReadContext::ReadContext(std::string file, const Registry& registry, Engine* engine)
+    : file_(std::move(file)), registry_(registry), engine_(engine) {}
+
+ReadContext::Scope::Scope(ReadContext& ctx, const std::string& key) : ctx_(ctx), previous_(ctx.path_.size()) {
+    if (!ctx.path_.empty()) ctx.path_ += '.';
+    ctx.path_ += key;
+}
+
+ReadContext::Scope::Scope(ReadContext& ctx, size_t index) : ctx_(ctx), previous_(ctx.path_.size()) {
+    ctx.path_ += '[' + std::to_string(index) + ']';
+}
+
+ReadContext::Scope::~Scope() { ctx_.path_.resize(previous_); }
+
+void ReadContext::error(const std::string& message) { errors_.push_back({file_, path_, message}); }
+
+void ReadContext::errorAt(const std::string& path, const std::string& message) {
+    errors_.push_back({file_, path, message});
+}
+
+void ReadContext::deferObject(const nlohmann::json& ref, std::function<void(GameObject*, ReadContext&)> assign) {
+    if (ref.is_null() || (ref.is_string() && ref.get<std::string>().empty())) {
+        assign(nullptr, *this);
+        return;
+    }
+    if (!ref.is_string()) {
+        error("expected the id, path or name of an object (a string) or null, got " +
+              std::string(ref.type_name()));
+        return;
+    }
+    deferred_.push_back({ref.get<std::string>(), path_, resolver_, std::move(assign)});
+}
+
+std::shared_ptr<const Template> ReadContext::findTemplate(const std::string& name) {
+    std::string problem = "no templates are available here";
+    std::shared_ptr<const Template> t = templateFinder_ ? templateFinder_(name, problem) : nullptr;
+    if (!t) error(problem);
+    return t;
+}
+
+void ReadContext::resolveDeferred() {
+    std::string saved = path_;
+    // Resolving may defer nothing new, but iterate by index in case an assignment does.
+    for (size_t i = 0; i < deferred_.size(); ++i) {
+        Deferred d = std::move(deferred_[i]);
+        path_ = d.path;
+        std::string problem;
+        GameObject* o = d.resolver ? d.resolver(d.ref, problem) : nullptr;
+        if (!o) {
+            error(problem.empty() ? "no object \"" + d.ref + "\"" : problem);
+            continue;
+        }
+        d.assign(o, *this);
+    }
+    deferred_.clear();
+    path_ = saved;
+}
+
+}  // namespace md

@@ -1,0 +1,87 @@
+#pragma once
+// What a field reader needs while a scene file is turned into objects: where in the file it is
+// (for messages), where to put errors, and a way to ask for object references to be resolved
+// once every object of the file exists.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace md {
+
+class GameObject;
+class Engine;
+class Registry;
+struct Template;
+
+struct ContentError {
+    std::string file;
+    std::string path;  // JSON path, e.g. objects[3].components[1].tagsToDetect
+    std::string message;
+    std::string toString() const;
+};
+
+class ReadContext {
+public:
+    using ObjectResolver = std::function<GameObject*(const std::string& ref, std::string& problem)>;
+    using TemplateFinder = std::function<std::shared_ptr<const Template>(const std::string& name, std::string& problem)>;
+
+    ReadContext(std::string file, const Registry& registry, Engine* engine);
+
+    const Registry& registry() const { return registry_; }
+    Engine* engine() const { return engine_; }
+    const std::string& file() const { return file_; }
+
+    // JSON path bookkeeping: push a key or an index while reading below it.
+    class Scope {
+    public:
+        Scope(ReadContext& ctx, const std::string& key);
+        Scope(ReadContext& ctx, size_t index);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        ReadContext& ctx_;
+        size_t previous_;
+    };
+    const std::string& path() const { return path_; }
+
+    void error(const std::string& message);
+    void errorAt(const std::string& path, const std::string& message);
+    const std::vector<ContentError>& errors() const { return errors_; }
+    bool failed() const { return !errors_.empty(); }
+
+    // Asks for `ref` (an object id, path or unique name) to be resolved after the whole file is
+    // built; `assign` gets the object, or nullptr for an empty reference.
+    void deferObject(const nlohmann::json& ref, std::function<void(GameObject*, ReadContext&)> assign);
+    std::shared_ptr<const Template> findTemplate(const std::string& name);
+
+    // References are resolved in the scope they were written in: a template's own objects first.
+    void setObjectResolver(ObjectResolver r) { resolver_ = std::move(r); }
+    const ObjectResolver& objectResolver() const { return resolver_; }
+    void setTemplateFinder(TemplateFinder f) { templateFinder_ = std::move(f); }
+    // Resolves every deferred reference, in the order they were asked for.
+    void resolveDeferred();
+
+private:
+    struct Deferred {
+        std::string ref;
+        std::string path;
+        ObjectResolver resolver;  // the scope the reference was written in
+        std::function<void(GameObject*, ReadContext&)> assign;
+    };
+
+    std::string file_;
+    const Registry& registry_;
+    Engine* engine_;
+    std::string path_;
+    std::vector<ContentError> errors_;
+    std::vector<Deferred> deferred_;
+    ObjectResolver resolver_;
+    TemplateFinder templateFinder_;
+};
+
+}  // namespace md

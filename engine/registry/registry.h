@@ -1,0 +1,326 @@
+#pragma once
+// The registry: every script class, registered once with its name, its scene-settable fields and
+// its public operations (no argument, or one bool, int, float, string or object reference). Scene
+// loading, events, delayed calls by name and the state dump all work from this one list.
+//
+//   static void reflect(Reflector<TimedEvent>& r) {
+//       r.field<&TimedEvent::waitTime>("waitTime")
+//        .field<&TimedEvent::triggerEvent>("triggerEvent")
+//        .op<&TimedEvent::Fire>("Fire");
+//   }
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/registry/arg.h"
+#include "engine/registry/codec.h"
+#include "engine/registry/custom_events.h"
+#include "engine/registry/template_ref.h"
+#include "engine/routine/routine.h"
+
+namespace md {
+
+enum Hook : unsigned { kFixedUpdate = 1u << 0, kUpdate = 1u << 1, kLateUpdate = 1u << 2 };
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    bool sceneSettable = true;  // false for state the code keeps; still shown in the dump
+    void (*read)(Component&, const nlohmann::json&, ReadContext&) = nullptr;
+    nlohmann::json (*write)(const Component&) = nullptr;
+};
+
+struct OpInfo {
+    std::string name;
+    ParamKind param = ParamKind::None;
+    const ClassInfo* paramClass = nullptr;  // the parameter is a component of this class
+    std::string paramTypeName;
+    void (*call)(Component&, const Arg&) = nullptr;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract classes
+    bool (*isInstance)(const Component&) = nullptr;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    unsigned hooks = 0;
+    std::vector<void (*)()> resets;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OpInfo* op(std::string_view n) const;
+    std::vector<std::string> fieldNames() const;
+    std::vector<std::string> opNames() const;
+};
+
+template <class T>
+class Reflector;
+
+class Registry {
+public:
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // Registers T under `name`, with what T::reflect (when T has one) declares.
+    template <class T>
+    ClassInfo& add(std::string name);
+
+    const ClassInfo* find(std::string_view name) const;
+    const ClassInfo* find(const std::type_info& type) const;
+    template <class T>
+    const ClassInfo* find() const {
+        return find(typeid(T));
+    }
+    std::vector<std::string> classNames() const;
+
+    // Puts every class-wide field of every registered class back to its value at program start.
+    void resetClassWideState() const;
+
+private:
+    ClassInfo& insert(std::unique_ptr<ClassInfo> info);
+    std::vector<std::unique_ptr<ClassInfo>> classes_;
+    std::map<std::string, ClassInfo*, std::less<>> byName_;
+    std::map<std::type_index, ClassInfo*> byType_;
+};
+
+namespace detail {
+
+template <class M>
+struct MemberTraits;
+template <class C, class T>
+struct MemberTraits<T C::*> {
+    using Class = C;
+    using Type = T;
+};
+
+template <class F>
+struct FunctionTraits;
+template <class C, class R>
+struct FunctionTraits<R (C::*)()> {
+    using Class = C;
+    using Result = R;
+    using Param = void;
+    static constexpr bool isStatic = false;
+};
+template <class C, class R, class P>
+struct FunctionTraits<R (C::*)(P)> {
+    using Class = C;
+    using Result = R;
+    using Param = P;
+    static constexpr bool isStatic = false;
+};
+template <class R>
+struct FunctionTraits<R (*)()> {
+    using Class = void;
+    using Result = R;
+    using Param = void;
+    static constexpr bool isStatic = true;
+};
+template <class R, class P>
+struct FunctionTraits<R (*)(P)> {
+    using Class = void;
+    using Result = R;
+    using Param = P;
+    static constexpr bool isStatic = true;
+};
+
+template <class P>
+using Bare = std::remove_cvref_t<P>;
+
+template <class P>
+constexpr ParamKind paramKindOf() {
+    using B = Bare<P>;
+    if constexpr (std::is_void_v<P>) return ParamKind::None;
+    else if constexpr (std::is_same_v<B, bool>) return ParamKind::Bool;
+    else if constexpr (std::is_same_v<B, int>) return ParamKind::Int;
+    else if constexpr (std::is_same_v<B, float>) return ParamKind::Float;
+    else if constexpr (std::is_same_v<B, std::string>) return ParamKind::String;
+    else return ParamKind::Object;
+}
+
+template <class B>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {
+    using Target = T;
+};
+
+// What an object-reference parameter points at: GameObject, or a component class.
+template <class P>
+using ObjectTarget = std::conditional_t<std::is_pointer_v<Bare<P>>, std::remove_pointer_t<Bare<P>>,
+                                        typename IsHandle<Bare<P>>::Target>;
+
+template <class P>
+P convertArg(const Arg& a) {
+    using B = Bare<P>;
+    if constexpr (std::is_same_v<B, bool>) return std::get<bool>(a);
+    else if constexpr (std::is_same_v<B, int>) return std::get<int>(a);
+    else if constexpr (std::is_same_v<B, float>) return std::get<float>(a);
+    else if constexpr (std::is_same_v<B, std::string>) return std::get<std::string>(a);
+    else {
+        using Target = ObjectTarget<P>;
+        GameObject* o = std::holds_alternative<Handle<GameObject>>(a) ? std::get<Handle<GameObject>>(a).get() : nullptr;
+        Target* t = nullptr;
+        if constexpr (std::is_same_v<Target, GameObject>) t = o;
+        else t = o ? o->get<Target>() : nullptr;
+        if constexpr (std::is_pointer_v<B>) return t;
+        else return B(t);
+    }
+}
+
+template <class T>
+concept HasReflect = requires(Reflector<T>& r) { T::reflect(r); };
+
+template <class T>
+unsigned hookMaskOf() {
+    unsigned m = 0;
+    if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= kFixedUpdate;
+    if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= kUpdate;
+    if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= kLateUpdate;
+    return m;
+}
+
+}  // namespace detail
+
+template <class T>
+class Reflector {
+public:
+    Reflector(ClassInfo& info, const Registry& registry) : info_(info), registry_(registry) {}
+
+    // A field the scene may set; it also appears in the dump.
+    template <auto M>
+    Reflector& field(const char* name) {
+        return addField<M>(name, true);
+    }
+    // State the code keeps: shown in the dump, refused in a scene file.
+    template <auto M>
+    Reflector& state(const char* name) {
+        return addField<M>(name, false);
+    }
+
+    // A public operation: a member function or a class-wide (static) function with no parameter
+    // or one bool, int, float, std::string, GameObject*, Handle<GameObject>, a component pointer
+    // or handle. An operation that returns a Routine is started as a routine under its name.
+    template <auto F>
+    Reflector& op(const char* name) {
+        using Traits = detail::FunctionTraits<decltype(F)>;
+        using P = typename Traits::Param;
+        OpInfo o;
+        o.name = name;
+        o.param = detail::paramKindOf<P>();
+        if constexpr (detail::paramKindOf<P>() == ParamKind::Object) {
+            using Target = detail::ObjectTarget<P>;
+            if constexpr (!std::is_same_v<Target, GameObject>) {
+                o.paramClass = registry_.find(typeid(Target));
+                o.paramTypeName = o.paramClass ? o.paramClass->name : "component";
+            } else {
+                o.paramTypeName = "object";
+            }
+        } else {
+            o.paramTypeName = paramKindName(o.param);
+        }
+        o.call = &callThunk<F>;
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // How to put the class's class-wide fields back to their start values.
+    Reflector& classWide(void (*reset)()) {
+        info_.resets.push_back(reset);
+        return *this;
+    }
+
+    // Takes the fields and operations of an already registered base class.
+    template <class Base>
+    Reflector& inherit() {
+        static_assert(std::is_base_of_v<Base, T>);
+        if (const ClassInfo* b = registry_.find(typeid(Base))) {
+            info_.fields.insert(info_.fields.begin(), b->fields.begin(), b->fields.end());
+            info_.ops.insert(info_.ops.begin(), b->ops.begin(), b->ops.end());
+        }
+        return *this;
+    }
+
+private:
+    template <auto M>
+    Reflector& addField(const char* name, bool settable) {
+        using Traits = detail::MemberTraits<decltype(M)>;
+        using F = typename Traits::Type;
+        FieldInfo f;
+        f.name = name;
+        f.typeName = Codec<F>::name();
+        f.sceneSettable = settable;
+        f.read = [](Component& c, const nlohmann::json& j, ReadContext& ctx) {
+            Codec<F>::read(static_cast<T&>(c).*M, j, ctx);
+        };
+        f.write = [](const Component& c) -> nlohmann::json { return Codec<F>::write(static_cast<const T&>(c).*M); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <auto F>
+    static void callThunk(Component& c, const Arg& a) {
+        using Traits = detail::FunctionTraits<decltype(F)>;
+        using P = typename Traits::Param;
+        using R = typename Traits::Result;
+        auto run = [&]() -> R {
+            if constexpr (Traits::isStatic) {
+                if constexpr (std::is_void_v<P>) return F();
+                else return F(detail::convertArg<P>(a));
+            } else {
+                auto& self = static_cast<typename Traits::Class&>(c);
+                if constexpr (std::is_void_v<P>) return (self.*F)();
+                else return (self.*F)(detail::convertArg<P>(a));
+            }
+        };
+        if constexpr (std::is_same_v<R, Routine>) {
+            c.startRoutine(routineNameOf<F>(c), run());
+        } else {
+            run();
+        }
+    }
+
+    template <auto F>
+    static std::string routineNameOf(const Component& c);
+
+    ClassInfo& info_;
+    const Registry& registry_;
+};
+
+// The name an operation was registered under, used as the name of the routine it starts.
+std::string opNameFor(const ClassInfo& info, void (*thunk)(Component&, const Arg&));
+
+template <class T>
+template <auto F>
+std::string Reflector<T>::routineNameOf(const Component& c) {
+    return opNameFor(c.classInfo(), &callThunk<F>);
+}
+
+template <class T>
+ClassInfo& Registry::add(std::string name) {
+    auto info = std::make_unique<ClassInfo>();
+    info->name = std::move(name);
+    info->type = typeid(T);
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info->hooks = detail::hookMaskOf<T>();
+    ClassInfo& ref = insert(std::move(info));
+    if constexpr (detail::HasReflect<T>) {
+        Reflector<T> r(ref, *this);
+        T::reflect(r);
+    }
+    return ref;
+}
+
+}  // namespace md

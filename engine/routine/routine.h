@@ -1,0 +1,128 @@
+#pragma once
+// Resumable routines as C++20 coroutines. A function returning `Routine` may `co_await` one of the
+// waits below; the engine's scheduler resumes it at the right step of a later frame:
+//
+//   Routine Door::open() {
+//       co_await seconds(2);        // scaled game time; stands still while the time scale is 0
+//       co_await realSeconds(1);    // real time, ignores the time scale
+//       co_await nextFrame();
+//       co_await endOfFrame();
+//   }
+//
+// A routine belongs to the component that starts it (`startRoutine`) and ends when that
+// component's object leaves the active hierarchy or the component is destroyed.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace md {
+
+class Component;
+class Scheduler;
+
+// Anything the scheduler keeps in a time-ordered queue: a sleeping routine, a delayed call.
+struct TimerNode {
+    double due = 0;
+    uint64_t seq = 0;     // breaks ties between equal wake-up times: first in, first out
+    uint64_t frame = 0;   // the frame in which the wait began; nothing wakes in that same frame
+    int heapIndex = -1;   // place in the queue, -1 when not queued
+    bool held = false;    // set aside during this frame's pass over the queue
+    bool dead = false;    // cancelled while set aside: discarded instead of re-queued
+    virtual ~TimerNode() = default;
+    virtual void fire() = 0;
+    // Called for nodes still queued when the scheduler goes away.
+    virtual void discard() = 0;
+};
+
+enum class WaitKind : uint8_t { None, Scaled, Real, NextFrame, EndOfFrame };
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using handle_type = std::coroutine_handle<promise_type>;
+
+    struct promise_type : TimerNode {
+        Scheduler* scheduler = nullptr;
+        Component* owner = nullptr;
+        std::string name;
+        promise_type* prevInOwner = nullptr;
+        promise_type* nextInOwner = nullptr;
+        WaitKind wait = WaitKind::None;
+        bool running = false;
+        bool cancelled = false;
+        bool finished = false;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept {
+            finished = true;
+            return {};
+        }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+        void fire() override;
+        void discard() override { handle_type::from_promise(*this).destroy(); }
+    };
+
+    Routine() = default;
+    explicit Routine(handle_type h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    // A routine that was never started is simply dropped.
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+
+    handle_type release() { return std::exchange(handle_, {}); }
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+
+private:
+    handle_type handle_;
+};
+
+struct WaitScaledSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::handle_type h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitRealSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::handle_type h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitNextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::handle_type h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::handle_type h) const;
+    void await_resume() const noexcept {}
+};
+
+// Seconds of scaled game time. A wait of 0 still lasts until the next frame.
+inline WaitScaledSeconds seconds(float s) { return {s}; }
+// Seconds of real time, running while the time scale is 0.
+inline WaitRealSeconds realSeconds(float s) { return {s}; }
+inline WaitNextFrame nextFrame() { return {}; }
+// Until step 8 of the current frame, after rendering.
+inline WaitEndOfFrame endOfFrame() { return {}; }
+
+}  // namespace md

@@ -1,0 +1,216 @@
+#include "engine/routine/scheduler.h"
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
+
+namespace md {
+namespace {
+
+// Frame times are sums of floats; a wait that lands within this of its moment counts as due, so
+// a 2 s wait at 1/60 s frames ends on the 120th frame and not the 121st.
+constexpr double kTimeEpsilon = 1e-6;
+
+}  // namespace
+
+void Routine::promise_type::fire() { scheduler->resume(*this); }
+
+void WaitScaledSeconds::await_suspend(Routine::handle_type h) const {
+    h.promise().scheduler->sleep(h.promise(), seconds, true);
+}
+void WaitRealSeconds::await_suspend(Routine::handle_type h) const {
+    h.promise().scheduler->sleep(h.promise(), seconds, false);
+}
+void WaitNextFrame::await_suspend(Routine::handle_type h) const {
+    h.promise().scheduler->waitFrame(h.promise(), WaitKind::NextFrame);
+}
+void WaitEndOfFrame::await_suspend(Routine::handle_type h) const {
+    h.promise().scheduler->waitFrame(h.promise(), WaitKind::EndOfFrame);
+}
+
+Scheduler::~Scheduler() {
+    // Everything still suspended is dropped without running further.
+    std::vector<TimerNode*> nodes;
+    scaled_.forEach([&](TimerNode* n) { nodes.push_back(n); });
+    real_.forEach([&](TimerNode* n) { nodes.push_back(n); });
+    scaled_.clear();
+    real_.clear();
+    for (TimerNode* n : nodes) n->discard();
+    for (auto* list : {&nextFrame_, &endOfFrame_})
+        for (Promise* p : *list) Routine::handle_type::from_promise(*p).destroy();
+}
+
+void Scheduler::start(Component& owner, std::string name, Routine routine) {
+    Routine::handle_type h = routine.release();
+    if (!h) return;
+    if (!owner.gameObject().activeInHierarchy()) {
+        log_.warning("routine \"" + name + "\" of " + owner.className() + " on \"" + owner.gameObject().name() +
+                     "\" not started: the object is inactive");
+        h.destroy();
+        return;
+    }
+    Promise& p = h.promise();
+    p.scheduler = this;
+    p.owner = &owner;
+    p.name = std::move(name);
+    // Link at the front of the owner's list of live routines.
+    p.nextInOwner = owner.routines_;
+    if (owner.routines_) owner.routines_->prevInOwner = &p;
+    owner.routines_ = &p;
+    resume(p);
+}
+
+void Scheduler::resume(Promise& p) {
+    p.wait = WaitKind::None;
+    p.running = true;
+    Routine::handle_type::from_promise(p).resume();
+    p.running = false;
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& e) {
+            log_.error("routine \"" + p.name + "\" stopped by an error: " + e.what());
+        } catch (...) {
+            log_.error("routine \"" + p.name + "\" stopped by an error");
+        }
+        p.finished = true;
+    }
+    if (p.finished || p.cancelled) finish(p);
+}
+
+void Scheduler::sleep(Promise& p, float secs, bool scaled) {
+    if (p.cancelled) return;
+    p.wait = scaled ? WaitKind::Scaled : WaitKind::Real;
+    p.due = (scaled ? time_.time() : time_.unscaledTime()) + (secs > 0 ? secs : 0);
+    p.seq = ++seq_;
+    p.frame = time_.frameCount();
+    (scaled ? scaled_ : real_).push(&p);
+}
+
+void Scheduler::waitFrame(Promise& p, WaitKind kind) {
+    if (p.cancelled) return;
+    p.wait = kind;
+    p.frame = time_.frameCount();
+    (kind == WaitKind::NextFrame ? nextFrame_ : endOfFrame_).push_back(&p);
+}
+
+void Scheduler::addTimer(TimerNode& node, float secs, bool scaled) {
+    node.due = (scaled ? time_.time() : time_.unscaledTime()) + (secs > 0 ? secs : 0);
+    node.seq = ++seq_;
+    node.frame = time_.frameCount();
+    (scaled ? scaled_ : real_).push(&node);
+}
+
+void Scheduler::cancelTimer(TimerNode& node) {
+    scaled_.remove(&node);
+    real_.remove(&node);
+}
+
+void Scheduler::runQueue(TimerQueue& queue, double now) {
+    // Entries that began this frame are due at the earliest in the next one; they are set aside
+    // and put back, so they cannot hide older entries behind them.
+    heldBack_.clear();
+    while (!queue.empty()) {
+        TimerNode* n = queue.top();
+        if (n->due > now + kTimeEpsilon) break;
+        queue.pop();
+        if (n->frame == time_.frameCount()) {
+            n->held = true;
+            heldBack_.push_back(n);
+            continue;
+        }
+        n->fire();
+    }
+    for (TimerNode* n : heldBack_) {
+        n->held = false;
+        if (n->dead) n->discard();
+        else queue.push(n);
+    }
+}
+
+void Scheduler::runDue() {
+    runQueue(scaled_, time_.time());
+    runQueue(real_, time_.unscaledTime());
+    working_.swap(nextFrame_);
+    nextFrame_.clear();
+    for (Promise* p : working_) {
+        if (p->cancelled) {
+            Routine::handle_type::from_promise(*p).destroy();
+        } else if (p->frame == time_.frameCount()) {
+            nextFrame_.push_back(p);  // began waiting during this frame
+        } else {
+            resume(*p);
+        }
+    }
+    working_.clear();
+}
+
+void Scheduler::runEndOfFrame() {
+    working_.swap(endOfFrame_);
+    endOfFrame_.clear();
+    for (Promise* p : working_) {
+        if (p->cancelled) Routine::handle_type::from_promise(*p).destroy();
+        else resume(*p);
+    }
+    working_.clear();
+}
+
+void Scheduler::unlink(Promise& p) {
+    if (!p.owner) return;
+    if (p.prevInOwner) p.prevInOwner->nextInOwner = p.nextInOwner;
+    else p.owner->routines_ = p.nextInOwner;
+    if (p.nextInOwner) p.nextInOwner->prevInOwner = p.prevInOwner;
+    p.prevInOwner = p.nextInOwner = nullptr;
+    p.owner = nullptr;
+}
+
+void Scheduler::finish(Promise& p) {
+    unlink(p);
+    Routine::handle_type::from_promise(p).destroy();
+}
+
+void Scheduler::cancel(Promise& p) {
+    if (p.cancelled) return;
+    p.cancelled = true;
+    unlink(p);
+    if (p.running) return;  // destroyed when it returns to the scheduler
+    switch (p.wait) {
+        case WaitKind::Scaled:
+        case WaitKind::Real:
+            if (p.held) {
+                p.dead = true;  // discarded when the pass puts its held-back entries back
+                break;
+            }
+            scaled_.remove(&p);
+            real_.remove(&p);
+            Routine::handle_type::from_promise(p).destroy();
+            break;
+        case WaitKind::NextFrame:
+        case WaitKind::EndOfFrame:
+            break;  // dropped when its list comes round, within this frame or the next
+        case WaitKind::None:
+            Routine::handle_type::from_promise(p).destroy();
+            break;
+    }
+}
+
+void Scheduler::stop(Component& owner, std::string_view name) {
+    for (Promise* p = owner.routines_; p;) {
+        Promise* next = p->nextInOwner;
+        if (p->name == name) cancel(*p);
+        p = next;
+    }
+}
+
+void Scheduler::stopAll(Component& owner) {
+    while (owner.routines_) cancel(*owner.routines_);
+}
+
+int Scheduler::count(const Component& owner, std::string_view name) const {
+    int n = 0;
+    for (Promise* p = owner.routines_; p; p = p->nextInOwner)
+        if (p->name == name) ++n;
+    return n;
+}
+
+}  // namespace md

@@ -1,0 +1,64 @@
+#pragma once
+// Keeps every suspended routine and delayed call and resumes each at its moment: scaled and real
+// waits from two time-ordered queues at step 4 of the frame, next-frame waits at step 4 of the
+// following frame, end-of-frame waits at step 8.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/routine/routine.h"
+#include "engine/routine/timer_queue.h"
+
+namespace md {
+
+class Log;
+
+class Scheduler {
+public:
+    Scheduler(const Time& time, Log& log) : time_(time), log_(log) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Runs the routine at once, inside the caller, up to its first wait.
+    void start(Component& owner, std::string name, Routine routine);
+    // Ends every routine of `owner` started under `name`.
+    void stop(Component& owner, std::string_view name);
+    void stopAll(Component& owner);
+    int count(const Component& owner, std::string_view name) const;
+
+    // Timers for delayed calls and delayed destroys; `scaled` picks the clock.
+    void addTimer(TimerNode& node, float seconds, bool scaled);
+    void cancelTimer(TimerNode& node);
+
+    // Frame steps.
+    void runDue();
+    void runEndOfFrame();
+
+    // Called by the waits.
+    void sleep(Routine::promise_type& p, float seconds, bool scaled);
+    void waitFrame(Routine::promise_type& p, WaitKind kind);
+    void resume(Routine::promise_type& p);
+
+    size_t sleepingCount() const { return scaled_.size() + real_.size(); }
+
+private:
+    using Promise = Routine::promise_type;
+    void runQueue(TimerQueue& queue, double now);
+    void cancel(Promise& p);
+    void unlink(Promise& p);
+    void finish(Promise& p);
+
+    const Time& time_;
+    Log& log_;
+    TimerQueue scaled_;
+    TimerQueue real_;
+    std::vector<TimerNode*> heldBack_;
+    std::vector<Promise*> nextFrame_;
+    std::vector<Promise*> endOfFrame_;
+    std::vector<Promise*> working_;
+    uint64_t seq_ = 0;
+};
+
+}  // namespace md

@@ -1,0 +1,413 @@
+#include "engine/scene/scene_builder.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/registry/codec.h"
+#include "engine/registry/enum_traits.h"
+#include "engine/registry/registry.h"
+#include "engine/scene/content_library.h"
+
+namespace md {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kMaxTemplateDepth = 16;
+
+const std::vector<std::string> kObjectKeys = {"name",  "id",         "tag",      "layer",    "active", "position",
+                                              "euler", "scale",      "components", "children", "template", "overrides"};
+const std::vector<std::string> kOverrideKeys = {"path", "name", "tag", "layer", "active", "position", "euler", "scale",
+                                                "components", "children"};
+
+void checkKeys(const json& j, const std::vector<std::string>& allowed, ReadContext& ctx, const char* what) {
+    for (auto& [key, value] : j.items()) {
+        if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+        ReadContext::Scope s(ctx, key);
+        ctx.error(unknownNameMessage(what, key, allowed));
+    }
+}
+
+void collectNames(GameObject& o, std::multimap<std::string, GameObject*>& names) {
+    names.emplace(o.name(), &o);
+    for (auto& c : o.children()) collectNames(*c, names);
+}
+
+}  // namespace
+
+SceneBuilder::SceneBuilder(Engine& engine, ContentLibrary& content) : engine_(engine), content_(content) {}
+
+SceneBuilder::Result SceneBuilder::buildScene(const std::string& name) {
+    std::filesystem::path file = content_.scenePath(name);
+    bool safeName = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+                    name != "." && name != "..";
+    if (content_.folder().empty() || !safeName || !std::filesystem::exists(file)) {
+        Result r;
+        r.errors.push_back({file.string(), "", unknownNameMessage("scene", name, content_.sceneFiles())});
+        return r;
+    }
+    std::string problem;
+    json j = readJsonFile(file, problem);
+    if (!problem.empty()) {
+        Result r;
+        r.errors.push_back({file.string(), "", problem});
+        return r;
+    }
+    Result r = buildFromJson(file.string(), j);
+    if (r.errors.empty() && j.value("scene", name) != name)
+        r.errors.push_back({file.string(), "scene", "the file says it holds scene \"" + j.value("scene", std::string()) +
+                                                        "\"; it must match its file name \"" + name + "\""});
+    return r;
+}
+
+SceneBuilder::Result SceneBuilder::buildFromJson(const std::string& file, const json& scene) {
+    Result result;
+    ReadContext ctx(file, engine_.registry(), &engine_);
+    useTemplateFinder(ctx);
+    Scope scope;
+    useResolverOf(ctx, scope);
+    if (!scene.is_object()) {
+        ctx.error("expected an object {\"scene\": name, \"objects\": [...]}");
+    } else {
+        checkKeys(scene, {"scene", "objects"}, ctx, "key");
+        if (scene.contains("scene") && !scene["scene"].is_string()) {
+            ReadContext::Scope s(ctx, "scene");
+            ctx.error("expected the scene's name");
+        }
+        const json& objects = scene.value("objects", json::array());
+        ReadContext::Scope s(ctx, "objects");
+        if (!objects.is_array()) {
+            ctx.error("expected an array of objects");
+        } else {
+            for (size_t i = 0; i < objects.size(); ++i) {
+                ReadContext::Scope item(ctx, i);
+                if (auto o = readObject(objects[i], ctx, scope, 0)) {
+                    scope.roots.push_back(o.get());
+                    result.roots.push_back(std::move(o));
+                }
+            }
+        }
+    }
+    ctx.resolveDeferred();
+    result.errors = ctx.errors();
+    if (!result.errors.empty()) result.roots.clear();
+    return result;
+}
+
+SceneBuilder::Result SceneBuilder::buildTemplate(const Template& t) {
+    Result result;
+    if (auto root = buildTemplateCopy(t, result.errors, 0)) result.roots.push_back(std::move(root));
+    if (!result.errors.empty()) result.roots.clear();
+    return result;
+}
+
+void SceneBuilder::templatePlacement(const Template& t, Vec3& position, Quat& rotation) const {
+    ReadContext ctx(t.file, engine_.registry(), &engine_);
+    if (t.root.contains("position")) Codec<Vec3>::read(position, t.root["position"], ctx);
+    Vec3 euler;
+    if (t.root.contains("euler")) Codec<Vec3>::read(euler, t.root["euler"], ctx);
+    rotation = Quat::euler(euler);
+}
+
+void SceneBuilder::useTemplateFinder(ReadContext& ctx) {
+    ctx.setTemplateFinder([this, &ctx](const std::string& name, std::string& problem) -> std::shared_ptr<const Template> {
+        auto t = content_.findTemplate(name, problem);
+        if (!t) return nullptr;
+        // The first time a template is named in a field, build it once to check it, so that
+        // its errors show when the scene loads and not when a script creates a copy.
+        auto& checked = content_.checkedState(name);
+        if (checked == ContentLibrary::Checked::No) {
+            checked = ContentLibrary::Checked::Running;
+            std::vector<ContentError> errors;
+            buildTemplateCopy(*t, errors, 0);
+            checked = errors.empty() ? ContentLibrary::Checked::Yes : ContentLibrary::Checked::No;
+            for (auto& e : errors) ctx.errorAt(ctx.path(), "template \"" + name + "\": " + e.toString());
+            if (!errors.empty()) return nullptr;
+        }
+        return t;
+    });
+}
+
+void SceneBuilder::useResolverOf(ReadContext& ctx, Scope& scope) {
+    ctx.setObjectResolver([this, &scope](const std::string& ref, std::string& problem) { return resolve(scope, ref, problem); });
+}
+
+GameObject* SceneBuilder::resolve(Scope& scope, const std::string& ref, std::string& problem) {
+    if (auto it = scope.ids.find(ref); it != scope.ids.end()) return it->second;
+    if (ref.find('/') != std::string::npos) {
+        size_t slash = ref.find('/');
+        std::string top = ref.substr(0, slash);
+        std::vector<GameObject*> hits;
+        for (GameObject* r : scope.roots) {
+            if (scope.isTemplate)
+                if (GameObject* o = r->findChild(ref)) hits.push_back(o);
+            if (r->name() == top)
+                if (GameObject* o = r->findChild(ref.substr(slash + 1))) hits.push_back(o);
+        }
+        if (hits.size() == 1) return hits.front();
+        problem = hits.empty() ? "no object at path \"" + ref + "\"" : "the path \"" + ref + "\" names more than one object";
+        return nullptr;
+    }
+    if (!scope.namesBuilt) {
+        for (GameObject* r : scope.roots) collectNames(*r, scope.names);
+        scope.namesBuilt = true;
+    }
+    auto [first, last] = scope.names.equal_range(ref);
+    size_t count = static_cast<size_t>(std::distance(first, last));
+    if (count == 1) return first->second;
+    if (count > 1) {
+        problem = std::to_string(count) + " objects are named \"" + ref + "\"; name one by its path or an \"id\"";
+        return nullptr;
+    }
+    std::vector<std::string> known;
+    for (auto& [n, o] : scope.names) known.push_back(n);
+    for (auto& [id, o] : scope.ids) known.push_back(id);
+    problem = unknownNameMessage("object", ref, known);
+    return nullptr;
+}
+
+std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext& ctx, Scope& scope, int depth) {
+    if (!j.is_object()) {
+        ctx.error("expected an object {\"name\": ...}");
+        return nullptr;
+    }
+    if (j.contains("template")) return placeTemplate(j, ctx, scope, depth);
+    checkKeys(j, kObjectKeys, ctx, "key of an object");
+    if (j.contains("overrides")) {
+        ReadContext::Scope s(ctx, "overrides");
+        ctx.error("\"overrides\" only goes with \"template\"");
+    }
+    std::string name;
+    {
+        ReadContext::Scope s(ctx, "name");
+        if (!j.contains("name")) ctx.error("every object needs a \"name\"");
+        else if (!j["name"].is_string() || j["name"].get<std::string>().empty()) ctx.error("expected a non-empty name");
+        else name = j["name"].get<std::string>();
+    }
+    auto o = std::make_unique<GameObject>(engine_, name);
+    readPlacement(*o, j, ctx, scope);
+    if (j.contains("components")) {
+        ReadContext::Scope s(ctx, "components");
+        readComponents(*o, j["components"], ctx, false);
+    }
+    if (j.contains("children")) {
+        ReadContext::Scope s(ctx, "children");
+        readChildren(*o, j["children"], ctx, scope, depth);
+    }
+    return o;
+}
+
+void SceneBuilder::readChildren(GameObject& o, const json& list, ReadContext& ctx, Scope& scope, int depth) {
+    if (!list.is_array()) return ctx.error("expected an array of objects");
+    for (size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Scope item(ctx, i);
+        if (auto child = readObject(list[i], ctx, scope, depth)) o.addChildQuietly(std::move(child));
+    }
+}
+
+void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx, Scope& scope) {
+    if (j.contains("name") && j["name"].is_string() && !j["name"].get<std::string>().empty())
+        o.setName(j["name"].get<std::string>());
+    if (j.contains("id")) {
+        ReadContext::Scope s(ctx, "id");
+        if (!j["id"].is_string() || j["id"].get<std::string>().empty()) ctx.error("expected a non-empty string");
+        else if (!scope.ids.emplace(j["id"].get<std::string>(), &o).second)
+            ctx.error("the id \"" + j["id"].get<std::string>() + "\" is used twice");
+    }
+    if (j.contains("tag")) {
+        ReadContext::Scope s(ctx, "tag");
+        if (!j["tag"].is_string()) {
+            ctx.error("expected a tag name");
+        } else {
+            std::string tag = j["tag"].get<std::string>();
+            if (!content_.tagKnown(tag)) ctx.error(unknownNameMessage("tag", tag, content_.tags()) + " (tags are listed in build.json)");
+            o.setTag(tag);
+        }
+    }
+    if (j.contains("layer")) {
+        ReadContext::Scope s(ctx, "layer");
+        const json& l = j["layer"];
+        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+            o.setLayer(l.get<int>());
+        } else if (l.is_string()) {
+            int index = content_.layerIndex(l.get<std::string>());
+            if (index < 0) ctx.error(unknownNameMessage("layer", l.get<std::string>(), content_.layerNames()));
+            else o.setLayer(index);
+        } else {
+            ctx.error("expected a layer name or a number from 0 to 31");
+        }
+    }
+    if (j.contains("active")) {
+        ReadContext::Scope s(ctx, "active");
+        bool active = true;
+        Codec<bool>::read(active, j["active"], ctx);
+        o.setActive(active);
+    }
+    if (j.contains("position")) {
+        ReadContext::Scope s(ctx, "position");
+        Vec3 p;
+        Codec<Vec3>::read(p, j["position"], ctx);
+        o.transform().setLocalPosition(p);
+    }
+    if (j.contains("euler")) {
+        ReadContext::Scope s(ctx, "euler");
+        Vec3 e;
+        Codec<Vec3>::read(e, j["euler"], ctx);
+        o.transform().setLocalEulerAngles(e);
+    }
+    if (j.contains("scale")) {
+        ReadContext::Scope s(ctx, "scale");
+        Vec3 sc = Vec3::one();
+        Codec<Vec3>::read(sc, j["scale"], ctx);
+        o.transform().setLocalScale(sc);
+    }
+}
+
+void SceneBuilder::readComponents(GameObject& o, const json& list, ReadContext& ctx, bool mergeByType) {
+    if (!list.is_array()) return ctx.error("expected an array of components {\"type\": ...}");
+    const Registry& registry = engine_.registry();
+    for (size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Scope item(ctx, i);
+        const json& c = list[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            ctx.error("expected a component {\"type\": \"<class>\", ...}");
+            continue;
+        }
+        std::string type = c["type"].get<std::string>();
+        const ClassInfo* info = registry.find(type);
+        if (!info) {
+            ReadContext::Scope s(ctx, "type");
+            ctx.error(unknownNameMessage("class", type, registry.classNames()));
+            continue;
+        }
+        Component* target = nullptr;
+        if (mergeByType)
+            for (auto& existing : o.components())
+                if (&existing->classInfo() == info) {
+                    target = existing.get();
+                    break;
+                }
+        if (!target) {
+            if (!info->create) {
+                ReadContext::Scope s(ctx, "type");
+                ctx.error(type + " cannot be placed in a scene");
+                continue;
+            }
+            target = &o.attachQuietly(info->create(), *info);
+        }
+        readFields(*target, c, ctx);
+    }
+}
+
+void SceneBuilder::readFields(Component& c, const json& j, ReadContext& ctx) {
+    const ClassInfo& info = c.classInfo();
+    for (auto& [key, value] : j.items()) {
+        if (key == "type") continue;
+        ReadContext::Scope s(ctx, key);
+        if (key == "enabled") {
+            bool on = true;
+            Codec<bool>::read(on, value, ctx);
+            c.setEnabled(on);
+            continue;
+        }
+        const FieldInfo* f = info.field(key);
+        if (!f) {
+            std::vector<std::string> names = info.fieldNames();
+            names.push_back("enabled");
+            ctx.error(unknownNameMessage("field of " + info.name, key, names));
+            continue;
+        }
+        if (!f->sceneSettable) {
+            ctx.error(info.name + "." + key + " is kept by the code and cannot be set in a scene");
+            continue;
+        }
+        f->read(c, value, ctx);
+    }
+}
+
+std::unique_ptr<GameObject> SceneBuilder::buildTemplateCopy(const Template& t, std::vector<ContentError>& errors, int depth) {
+    if (depth > kMaxTemplateDepth) {
+        errors.push_back({t.file, "", "templates placed inside each other too deeply; is there a cycle?"});
+        return nullptr;
+    }
+    // The template's own references are resolved within this copy, right away.
+    ReadContext ctx(t.file, engine_.registry(), &engine_);
+    useTemplateFinder(ctx);
+    Scope scope;
+    scope.isTemplate = true;
+    useResolverOf(ctx, scope);
+    std::unique_ptr<GameObject> root = readObject(t.root, ctx, scope, depth);
+    if (root) scope.roots.push_back(root.get());
+    ctx.resolveDeferred();
+    errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
+    return ctx.failed() ? nullptr : std::move(root);
+}
+
+std::unique_ptr<GameObject> SceneBuilder::placeTemplate(const json& j, ReadContext& ctx, Scope& scope, int depth) {
+    checkKeys(j, kObjectKeys, ctx, "key of an object");
+    std::shared_ptr<const Template> t;
+    {
+        ReadContext::Scope s(ctx, "template");
+        if (!j["template"].is_string()) {
+            ctx.error("expected a template name");
+            return nullptr;
+        }
+        std::string problem;
+        t = content_.findTemplate(j["template"].get<std::string>(), problem);
+        if (!t) {
+            ctx.error(problem);
+            return nullptr;
+        }
+    }
+    std::vector<ContentError> errors;
+    std::unique_ptr<GameObject> root = buildTemplateCopy(*t, errors, depth + 1);
+    if (!root) {
+        for (auto& e : errors) ctx.errorAt(ctx.path() + ".template", "in " + e.toString());
+        return nullptr;
+    }
+    // Keys beside "template" override the copy's root; references in them are the scene's.
+    readPlacement(*root, j, ctx, scope);
+    if (j.contains("components")) {
+        ReadContext::Scope s(ctx, "components");
+        readComponents(*root, j["components"], ctx, true);
+    }
+    if (j.contains("overrides")) {
+        ReadContext::Scope s(ctx, "overrides");
+        readOverrides(*root, j["overrides"], ctx, scope, depth);
+    }
+    if (j.contains("children")) {
+        ReadContext::Scope s(ctx, "children");
+        readChildren(*root, j["children"], ctx, scope, depth);
+    }
+    return root;
+}
+
+void SceneBuilder::readOverrides(GameObject& root, const json& list, ReadContext& ctx, Scope& scope, int depth) {
+    if (!list.is_array()) return ctx.error("expected an array of {\"path\": \"Child/Path\", ...}");
+    for (size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Scope item(ctx, i);
+        const json& o = list[i];
+        if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
+            ctx.error("an override needs the \"path\" of an object inside the template");
+            continue;
+        }
+        checkKeys(o, kOverrideKeys, ctx, "key of an override");
+        GameObject* target = root.findChild(o["path"].get<std::string>());
+        if (!target) {
+            ReadContext::Scope s(ctx, "path");
+            ctx.error("the template has no object at \"" + o["path"].get<std::string>() + "\"");
+            continue;
+        }
+        readPlacement(*target, o, ctx, scope);
+        if (o.contains("components")) {
+            ReadContext::Scope s(ctx, "components");
+            readComponents(*target, o["components"], ctx, true);
+        }
+        if (o.contains("children")) {
+            ReadContext::Scope s(ctx, "children");
+            readChildren(*target, o["children"], ctx, scope, depth);
+        }
+    }
+}
+
+}  // namespace md

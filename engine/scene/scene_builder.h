@@ -1,0 +1,61 @@
+#pragma once
+// Turns scene files and templates into objects, without running any hook. Reading is all or
+// nothing: every error of a file is collected, each with the file, the JSON path and what was
+// expected, and a result with errors is thrown away by the caller.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/registry/read_context.h"
+#include "engine/registry/template_ref.h"
+
+namespace md {
+
+class Engine;
+class ContentLibrary;
+
+class SceneBuilder {
+public:
+    struct Result {
+        std::vector<std::unique_ptr<GameObject>> roots;
+        std::vector<ContentError> errors;
+    };
+
+    SceneBuilder(Engine& engine, ContentLibrary& content);
+
+    Result buildScene(const std::string& name);
+    Result buildFromJson(const std::string& file, const nlohmann::json& scene);
+    Result buildTemplate(const Template& t);
+    void templatePlacement(const Template& t, Vec3& position, Quat& rotation) const;
+
+private:
+    // The objects a reference may name: a scene, or one copy of a template.
+    struct Scope {
+        std::vector<GameObject*> roots;
+        std::map<std::string, GameObject*> ids;
+        bool isTemplate = false;
+        std::multimap<std::string, GameObject*> names;
+        bool namesBuilt = false;
+    };
+
+    std::unique_ptr<GameObject> readObject(const nlohmann::json& j, ReadContext& ctx, Scope& scope, int depth);
+    std::unique_ptr<GameObject> placeTemplate(const nlohmann::json& j, ReadContext& ctx, Scope& scope, int depth);
+    std::unique_ptr<GameObject> buildTemplateCopy(const Template& t, std::vector<ContentError>& errors, int depth);
+    void readPlacement(GameObject& o, const nlohmann::json& j, ReadContext& ctx, Scope& scope);
+    void readComponents(GameObject& o, const nlohmann::json& list, ReadContext& ctx, bool mergeByType);
+    void readFields(Component& c, const nlohmann::json& j, ReadContext& ctx);
+    void readOverrides(GameObject& root, const nlohmann::json& list, ReadContext& ctx, Scope& scope, int depth);
+    void readChildren(GameObject& o, const nlohmann::json& list, ReadContext& ctx, Scope& scope, int depth);
+    void useResolverOf(ReadContext& ctx, Scope& scope);
+    GameObject* resolve(Scope& scope, const std::string& ref, std::string& problem);
+    void useTemplateFinder(ReadContext& ctx);
+
+    Engine& engine_;
+    ContentLibrary& content_;
+};
+
+}  // namespace md

@@ -1,0 +1,174 @@
+// Routines, their waits, and delayed calls by name.
+#include <gtest/gtest.h>
+
+#include "engine/core/behaviour.h"
+#include "tests/support/test_engine.h"
+
+using namespace md;
+using md::test::TestEngine;
+
+namespace {
+
+// Records the frame number at which each step of a routine ran.
+struct Waiter : Behaviour {
+    std::vector<uint64_t> resumedAt;
+    int calls = 0;
+    int repeats = 0;
+
+    Routine scaled(float s) {
+        co_await seconds(s);
+        resumedAt.push_back(time().frameCount());
+    }
+    Routine real(float s) {
+        co_await realSeconds(s);
+        resumedAt.push_back(time().frameCount());
+    }
+    Routine forever() {
+        for (;;) {
+            co_await seconds(0.1f);
+            resumedAt.push_back(time().frameCount());
+        }
+    }
+    // The repeat pattern: each run starts a fresh run of itself and ends.
+    Routine again() {
+        co_await seconds(1);
+        ++repeats;
+        startRoutine("again", again());
+    }
+    Routine deactivatesItsOwnObject() {
+        co_await nextFrame();
+        gameObject().setActive(false);
+        co_await nextFrame();
+        resumedAt.push_back(999);  // never reached
+    }
+    void Ping() { ++calls; }
+    static void reflect(Reflector<Waiter>& r) { r.op<&Waiter::Ping>("Ping"); }
+};
+
+void registerTestClasses(Registry& r) { r.add<Waiter>("Waiter"); }
+
+class RoutineTest : public ::testing::Test {
+protected:
+    Waiter& waiter() {
+        if (!w) w = &t->createObject("W").addComponent<Waiter>();
+        return *w;
+    }
+    TestEngine t{registerTestClasses};
+    Waiter* w = nullptr;
+};
+
+}  // namespace
+
+// Frames of 0.1 s: frame n ends with time = n / 10.
+struct WaitCase {
+    const char* what;
+    float seconds;
+    float timeScale;
+    uint64_t expectedFrame;  // 0: not resumed within 20 frames
+};
+
+TEST_F(RoutineTest, ScaledWaitsResumeInTheFirstFrameThatReachesTheirMoment) {
+    for (WaitCase c : {WaitCase{"one second", 1.0f, 1, 11}, WaitCase{"zero lasts until the next frame", 0, 1, 2},
+                       WaitCase{"zero also at time scale 0", 0, 0, 2}, WaitCase{"stands still at time scale 0", 0.5f, 0, 0},
+                       WaitCase{"half speed", 0.5f, 0.5f, 11}}) {
+        TestEngine local{registerTestClasses};
+        auto& wt = local->createObject("W").addComponent<Waiter>();
+        local->time().setTimeScale(c.timeScale);
+        local->tick(0.1f);  // frame 1; the wait begins during it
+        wt.startRoutine(wt.scaled(c.seconds));
+        local.frames(19, 0.1f);
+        if (c.expectedFrame == 0) EXPECT_TRUE(wt.resumedAt.empty()) << c.what;
+        else EXPECT_EQ(wt.resumedAt, std::vector<uint64_t>{c.expectedFrame}) << c.what;
+    }
+}
+
+TEST_F(RoutineTest, RealTimeWaitsRunWhileTheGameIsFrozen) {
+    t->time().setTimeScale(0);
+    t->tick(0.1f);
+    waiter().startRoutine(waiter().real(1.0f));
+    t.frames(15, 0.1f);
+    EXPECT_EQ(waiter().resumedAt, std::vector<uint64_t>{11});
+}
+
+TEST_F(RoutineTest, StartingRunsTheRoutineAtOnceUpToItsFirstWait) {
+    bool ran = false;
+    auto routine = [&]() -> Routine {
+        ran = true;
+        co_await nextFrame();
+    };
+    waiter().startRoutine(routine());
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(RoutineTest, RoutinesEndWhenTheObjectIsDeactivatedButNotWhenTheBehaviourIsDisabled) {
+    waiter().startRoutine("loop", waiter().forever());
+    t.frames(3, 0.1f);
+    waiter().setEnabled(false);
+    t.frames(3, 0.1f);
+    EXPECT_EQ(waiter().resumedAt.size(), 6u);  // disabling does not stop it
+    waiter().gameObject().setActive(false);
+    t.frames(3, 0.1f);
+    EXPECT_EQ(waiter().resumedAt.size(), 6u);
+    EXPECT_FALSE(waiter().isRoutineRunning("loop"));
+    waiter().gameObject().setActive(true);
+    t.frames(3, 0.1f);
+    EXPECT_EQ(waiter().resumedAt.size(), 6u);  // not restarted by reactivation
+}
+
+TEST_F(RoutineTest, ARoutineMayDeactivateItsOwnObject) {
+    waiter().startRoutine(waiter().deactivatesItsOwnObject());
+    t.frames(4, 0.1f);
+    EXPECT_TRUE(waiter().resumedAt.empty());
+    EXPECT_FALSE(waiter().gameObject().activeSelf());
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectDoesNothingAndWarns) {
+    waiter().gameObject().setActive(false);
+    waiter().startRoutine("late", waiter().scaled(0));
+    t.frames(2, 0.1f);
+    EXPECT_TRUE(waiter().resumedAt.empty());
+    EXPECT_EQ(t.log().messages(LogLevel::Warning).size(), 1u);
+}
+
+TEST_F(RoutineTest, StopByNameEndsOnlyThoseOfThatName) {
+    waiter().startRoutine("a", waiter().forever());
+    waiter().startRoutine("a", waiter().forever());
+    waiter().startRoutine("b", waiter().forever());
+    waiter().stopRoutine("a");
+    t.frames(2, 0.1f);
+    EXPECT_EQ(waiter().resumedAt.size(), 2u);  // only "b", once a frame
+    waiter().stopAllRoutines();
+    t.frames(2, 0.1f);
+    EXPECT_EQ(waiter().resumedAt.size(), 2u);
+}
+
+TEST_F(RoutineTest, TheRepeatPatternRunsAgainAndAgain) {
+    waiter().startRoutine("again", waiter().again());
+    t.run(5.05, 0.05f);
+    EXPECT_EQ(waiter().repeats, 5);
+    EXPECT_EQ(t->scheduler().count(waiter(), "again"), 1);
+}
+
+TEST_F(RoutineTest, DestroyingTheBehaviourEndsItsRoutinesAndDelayedCalls) {
+    waiter().startRoutine(waiter().forever());
+    waiter().invoke("Ping", 0.5f);
+    t->destroy(waiter().gameObject());
+    t.frames(10, 0.1f);
+    EXPECT_EQ(t->scheduler().sleepingCount(), 0u);
+}
+
+TEST_F(RoutineTest, InvokeCallsTheNamedOperationLaterEvenWhileInactive) {
+    waiter().invoke("Ping", 0.5f);
+    waiter().invoke("Ping", 1.0f);
+    waiter().gameObject().setActive(false);
+    t.run(0.6, 0.1f);
+    EXPECT_EQ(waiter().calls, 1);
+    waiter().cancelInvoke("Ping");
+    t.run(1.0, 0.1f);
+    EXPECT_EQ(waiter().calls, 1);
+}
+
+TEST_F(RoutineTest, InvokeOfAnUnknownOperationWarns) {
+    waiter().invoke("Pong", 0.1f);
+    EXPECT_EQ(t.log().messages(LogLevel::Warning).size(), 1u);
+}

@@ -1,0 +1,49 @@
+#include "tests/support/test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "game/common/register_game.h"
+
+namespace md::test {
+
+TestEngine::TestEngine(std::function<void(Registry&)> extra, std::filesystem::path contentFolder,
+                       std::unique_ptr<Settings> settings) {
+    game::registerAll(registry_);
+    if (extra) extra(registry_);
+    registry_.resetClassWideState();
+    logger_.addSink(sink_);
+    EngineConfig config;
+    config.registry = &registry_;
+    config.log = &logger_;
+    config.platform = &platform_;
+    config.settings = std::move(settings);
+    config.contentFolder = std::move(contentFolder);
+    engine_ = std::make_unique<Engine>(std::move(config));
+    Engine* e = engine_.get();
+    logger_.setClock([e] { return e->time().unscaledTime(); });
+}
+
+TestEngine::~TestEngine() {
+    engine_.reset();
+    registry_.resetClassWideState();
+}
+
+void TestEngine::run(double seconds, float dt) {
+    int n = static_cast<int>(seconds / dt + 0.5);
+    frames(n, dt);
+}
+
+void TestEngine::frames(int count, float dt) {
+    for (int i = 0; i < count; ++i) engine_->tick(dt);
+}
+
+void TestEngine::load(const std::string& json, const std::string& name, int buildIndex) {
+    bool ok = engine_->loadSceneFromJson(name, nlohmann::json::parse(json), buildIndex);
+    if (!ok) {
+        std::string all;
+        for (auto& e : engine_->contentErrors()) all += e.toString() + "\n";
+        FAIL() << "scene did not load:\n" << all;
+    }
+}
+
+}  // namespace md::test

@@ -1,0 +1,43 @@
+#pragma once
+// An engine for tests: headless, in-memory settings, a log kept in memory, frame times given
+// explicitly. Registers the engine's, the packages' and the game's classes, plus any test
+// classes a test adds before it creates the engine.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/registry/registry.h"
+
+namespace md::test {
+
+class TestEngine {
+public:
+    // `extra` registers the test's own classes; `contentFolder` may be empty.
+    explicit TestEngine(std::function<void(Registry&)> extra = {}, std::filesystem::path contentFolder = {},
+                        std::unique_ptr<Settings> settings = nullptr);
+    ~TestEngine();
+
+    Engine& engine() { return *engine_; }
+    Engine* operator->() { return engine_.get(); }
+    Registry& registry() { return registry_; }
+    MemorySink& log() { return sink_; }
+    Platform& platform() { return platform_; }
+
+    // Runs frames of `dt` until `seconds` of frame time have passed (rounded to whole frames).
+    void run(double seconds, float dt = 1.0f / 60);
+    void frames(int count, float dt = 1.0f / 60);
+    // Loads a scene given as JSON text; fails the test on content errors.
+    void load(const std::string& json, const std::string& name = "Test", int buildIndex = -1);
+
+private:
+    Registry registry_;
+    Log logger_;
+    MemorySink sink_;
+    Platform platform_{logger_};
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace md::test
