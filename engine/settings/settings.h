@@ -2,7 +2,9 @@
 // The persistent key-value store: integers, floats and strings under string keys, kept between
 // runs in settings.db (SQLite) in the data folder. A write is durable when the call returns. A
 // damaged database is reported once, kept aside for inspection and replaced by a fresh one; the
-// game then goes on with defaults.
+// game then goes on with defaults. A write that fails while the game runs (full disk, file gone)
+// is reported once per kind of failure and the value is kept in memory. Used from the game
+// thread only.
 #include <filesystem>
 #include <memory>
 #include <string>
