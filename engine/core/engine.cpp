@@ -484,6 +484,7 @@ bool Engine::installScene(const std::string& name, int buildIndex, std::vector<s
     for (GameObject* o : old) destroyNow(*o);
     sceneName_ = name;
     buildIndex_ = buildIndex;
+    log_.debug("scene \"" + name + "\" loaded, build index " + std::to_string(buildIndex));
     adopt(std::move(built));
     return true;
 }

@@ -1,0 +1,33 @@
+#include "engine/scene/content_check.h"
+
+#include "engine/core/engine.h"
+#include "engine/scene/content_library.h"
+#include "engine/scene/scene_builder.h"
+
+namespace md {
+
+ContentReport checkContent(Engine& engine) {
+    ContentReport report;
+    report.errors = engine.contentErrors();  // the project file's
+    ContentLibrary& content = *engine.content();
+    SceneBuilder builder(engine, content);
+    for (const std::string& scene : content.sceneFiles()) {
+        ++report.scenes;
+        auto built = builder.buildScene(scene);
+        report.errors.insert(report.errors.end(), built.errors.begin(), built.errors.end());
+    }
+    for (const std::string& name : content.templateFiles()) {
+        ++report.templates;
+        std::string problem;
+        auto t = content.findTemplate(name, problem);
+        if (!t) {
+            report.errors.push_back({"templates/" + name + ".json", "", problem});
+            continue;
+        }
+        auto built = builder.buildTemplate(*t);
+        report.errors.insert(report.errors.end(), built.errors.begin(), built.errors.end());
+    }
+    return report;
+}
+
+}  // namespace md
