@@ -72,10 +72,8 @@ private:
         return exit_status::kBadInput;
     }
 
-    int contentFailure() {
-        for (auto& e : engine_->contentErrors()) say(e.toString());
-        return exit_status::kBadInput;
-    }
+    // The engine has written each content error to the log, and so to stderr, already.
+    int contentFailure() { return exit_status::kBadInput; }
 
     bool openLogs(const std::filesystem::path& data) {
         auto sink = std::make_unique<md::StreamSink>(stderr, md::LogLevel::Info);

@@ -1,0 +1,149 @@
+// The executable's options, exit statuses and outputs, run as a separate process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/timeline.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Outcome runGame(const std::vector<std::string>& args) {
+    std::string command = quote(MD_EXECUTABLE);
+    for (auto& a : args) command += " " + quote(a);
+    command += " 2>&1";
+    Outcome o;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) o.output.append(buffer, n);
+    int raw = pclose(pipe);
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return o;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("md-exe-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    std::vector<std::string> headless(std::vector<std::string> extra) {
+        std::vector<std::string> a = {"--headless", "--data-dir", (dir / "data").string(), "--seed", "3"};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(ExecutableTest, ExitStatusesFollowTheKindOfProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    std::string badTimeline = write("bad.txt", "0.5 key down W\n1.0 jump\n");
+    std::string pointer = write("pointer.txt", "1.0 click Start\n");
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: missiondrive"},
+        {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
+        {{"--dt", "zero"}, 2, "--dt needs"},
+        {{"--seconds"}, 2, "--seconds needs"},
+        {headless({"--seconds", "0.5"}), 0, ""},
+        {headless({"--build-index", "9", "--seconds", "1"}), 2, "no scene at build index 9"},
+        {headless({"--scene", "Nowhere", "--seconds", "1"}), 2, "unknown scene \"Nowhere\""},
+        {headless({"--input", badTimeline}), 2, "bad.txt:2: unknown event \"jump\""},
+        {headless({"--input", (dir / "missing.txt").string()}), 2, "cannot read the input timeline"},
+        {headless({"--input", pointer}), 2, "pointer.txt:1: pointer events need the UI"},
+        {headless({"--content", MD_TEST_FIXTURES "/broken-content", "--seconds", "1"}), 2,
+         "Start.json: line 3, column 17: malformed JSON"},
+        {{"--check-content", "--content", MD_TEST_FIXTURES "/broken-content"}, 2, "1 content errors"},
+        {{"--check-content"}, 0, "content ok"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = runGame(c.args);
+        EXPECT_EQ(o.status, c.status) << o.output;
+        EXPECT_NE(o.output.find(c.says), std::string::npos) << "wanted \"" << c.says << "\" in:\n" << o.output;
+    }
+}
+
+TEST_F(ExecutableTest, TheTimelinesQuitEndsTheRunAndTheSameSeedRepeatsTheRunByteForByte) {
+    std::string timeline = write("t.txt", "# a comment\n0.5 key down W\n1.0 key up W  # trailing comment\n2.0 quit\n");
+    for (const char* name : {"a", "b"}) {
+        fs::remove_all(dir / "data");
+        Outcome o = runGame(headless({"--input", timeline, "--dump", (dir / (std::string(name) + ".json")).string(),
+                                      "--log", (dir / (std::string(name) + ".log")).string()}));
+        ASSERT_EQ(o.status, 0) << o.output;
+    }
+    EXPECT_EQ(readFile(dir / "a.json"), readFile(dir / "b.json"));
+    EXPECT_EQ(readFile(dir / "a.log"), readFile(dir / "b.log"));
+    auto dump = nlohmann::json::parse(readFile(dir / "a.json"));
+    EXPECT_NEAR(dump["time"].get<double>(), 2.0, 0.02);
+    EXPECT_TRUE(fs::exists(dir / "data" / "log.txt"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "settings.db"));
+    std::regex line(R"(^\d+\.\d{3} (debug|info|warning|error) .*)");
+    std::istringstream lines(readFile(dir / "a.log"));
+    for (std::string l; std::getline(lines, l);) EXPECT_TRUE(std::regex_match(l, line)) << l;
+}
+
+TEST(Timeline, ParsesEveryEventKindAndKeepsEqualTimesInFileOrder) {
+    app::Timeline t = app::parseTimeline(
+        "0.5 key down W\n2 key up W\n3 click Start\n3.5 press HUD/RaceBtn\n5.0 release HUD/RaceBtn\n"
+        "4.0 tilt 0.2 0 -0.9\n6 screenshot out/a.png\n9 quit\n",
+        "t.txt");
+    ASSERT_TRUE(t.error.empty()) << t.error;
+    ASSERT_EQ(t.events.size(), 8u);
+    EXPECT_EQ(t.events[0].key, md::Key::W);
+    EXPECT_EQ(t.events[4].kind, app::TimelineEvent::Kind::Tilt);  // 4.0 sorts before 5.0
+    EXPECT_FLOAT_EQ(t.events[4].tilt.z, -0.9f);
+    EXPECT_EQ(t.events[3].element, "HUD/RaceBtn");
+}
+
+TEST(Timeline, ReportsTheLineAndWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"x key down W", "t.txt:1: expected a time in seconds"},
+        {"1 key sideways W", "t.txt:1: expected \"key down NAME\""},
+        {"1 key down Hyper", "t.txt:1: unknown key \"Hyper\""},
+        {"\n\n1 tilt 0 0", "t.txt:3: expected \"tilt X Y Z\""},
+        {"1 quit now", "t.txt:1: unexpected \"now\""},
+        {"-1 quit", "t.txt:1: expected a time in seconds"},
+    };
+    for (auto [text, expected] : cases) {
+        app::Timeline t = app::parseTimeline(text, "t.txt");
+        EXPECT_EQ(t.error.rfind(expected, 0), 0u) << t.error;
+    }
+}

@@ -1,0 +1,85 @@
+// Placement through the chain of parents.
+#include <gtest/gtest.h>
+
+#include "engine/core/behaviour.h"
+#include "tests/support/test_engine.h"
+
+using namespace md;
+using md::test::TestEngine;
+
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float tolerance = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    TestEngine t;
+};
+
+}  // namespace
+
+TEST_F(TransformTest, WorldPlacementFollowsTheParent) {
+    GameObject& parent = t->createObject("Parent");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    GameObject& child = t->createObject("Child", &parent);
+    child.transform().setLocalPosition({0, 0, 1});
+    expectNear(child.transform().position(), {12, 0, 0});
+    expectNear(child.transform().forward(), {1, 0, 0});
+    child.transform().setPosition({0, 5, 0});
+    expectNear(child.transform().position(), {0, 5, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementUnlessToldOtherwise) {
+    GameObject& a = t->createObject("A");
+    a.transform().setPosition({1, 2, 3});
+    a.transform().setEulerAngles({0, 45, 0});
+    GameObject& b = t->createObject("B");
+    b.transform().setPosition({-4, 0, 7});
+    b.transform().setEulerAngles({10, 200, 30});
+    Vec3 position = b.transform().position();
+    Vec3 forward = b.transform().forward();
+    b.setParent(&a);
+    expectNear(b.transform().position(), position);
+    expectNear(b.transform().forward(), forward);
+    EXPECT_EQ(b.parent(), &a);
+    b.setParent(nullptr, false);
+    expectNear(b.transform().position(), b.transform().localPosition());
+}
+
+TEST_F(TransformTest, RotateInOwnAxesOrWorldAxes) {
+    GameObject& o = t->createObject("O");
+    o.transform().setEulerAngles({0, 90, 0});
+    o.transform().rotate({90, 0, 0}, Space::Self);  // pitch about its own side axis: nose down
+    expectNear(o.transform().forward(), {0, -1, 0});
+    o.transform().setEulerAngles({0, 90, 0});
+    o.transform().rotate({90, 0, 0}, Space::World);  // pitch about world X
+    expectNear(o.transform().forward(), {1, 0, 0});
+    expectNear(o.transform().up(), {0, 0, 1});
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardTowardsThePoint) {
+    GameObject& o = t->createObject("O");
+    o.transform().setPosition({1, 1, 1});
+    o.transform().lookAt({1, 1, 11});
+    expectNear(o.transform().forward(), {0, 0, 1});
+    o.transform().lookAt({-9, 1, 1});
+    expectNear(o.transform().forward(), {-1, 0, 0});
+    expectNear(o.transform().up(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, DeactivatingByReparentingUnderAnInactiveObject) {
+    GameObject& hidden = t->createObject("Hidden");
+    hidden.setActive(false);
+    GameObject& o = t->createObject("O");
+    o.setParent(&hidden);
+    EXPECT_TRUE(o.activeSelf());
+    EXPECT_FALSE(o.activeInHierarchy());
+    hidden.setActive(true);
+    EXPECT_TRUE(o.activeInHierarchy());
+}
