@@ -15,6 +15,7 @@
 #include "engine/scene/content_check.h"
 #include "engine/scene/content_library.h"
 #include "engine/scene/state_dump.h"
+#include "engine/setup/engine_setup.h"
 #include "game/common/register_game.h"
 
 namespace app {
@@ -56,6 +57,7 @@ public:
         config.contentFolder = contentFolder(options_.content);
         config.seed = options_.seed ? *options_.seed : std::random_device{}();
         engine_ = std::make_unique<md::Engine>(std::move(config));
+        md::installSubsystems(*engine_);
         if (!engine_->contentErrors().empty()) return contentFailure();
 
         std::string first = firstScene();

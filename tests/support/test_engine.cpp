@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/setup/engine_setup.h"
 #include "game/common/register_game.h"
 
 namespace md::test {
@@ -19,6 +20,7 @@ TestEngine::TestEngine(std::function<void(Registry&)> extra, std::filesystem::pa
     config.settings = std::move(settings);
     config.contentFolder = std::move(contentFolder);
     engine_ = std::make_unique<Engine>(std::move(config));
+    installSubsystems(*engine_);
     Engine* e = engine_.get();
     logger_.setClock([e] { return e->time().unscaledTime(); });
 }
