@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "engine/scene/state_dump.h"
 #include "engine/setup/engine_setup.h"
 #include "game/common/register_game.h"
+#include "packages/common/packages_setup.h"
 
 namespace app {
 namespace {
@@ -58,6 +60,7 @@ public:
         config.seed = options_.seed ? *options_.seed : std::random_device{}();
         engine_ = std::make_unique<md::Engine>(std::move(config));
         md::installSubsystems(*engine_);
+        pkg::installPackageSubsystems(*engine_, {data, options_.headless || options_.offscreen});
         if (!engine_->contentErrors().empty()) return contentFailure();
 
         std::string first = firstScene();
@@ -90,7 +93,7 @@ private:
             log_.addSink(std::move(file));
         }
         // Frame time, not the wall clock, so that a run repeats byte for byte.
-        log_.setClock([this] { return frameTime_; });
+        log_.setClock([this] { return frameTime_.load(); });
         return true;
     }
 
@@ -157,7 +160,7 @@ private:
     md::Registry registry_;
     std::unique_ptr<md::Platform> platform_;
     std::unique_ptr<md::Engine> engine_;
-    double frameTime_ = 0;
+    std::atomic<double> frameTime_{0};  // read by the log's clock, also from worker threads
 };
 
 }  // namespace

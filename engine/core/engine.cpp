@@ -65,6 +65,7 @@ void Engine::tick(float realDeltaSeconds) {
     time_.unscaledTime_ += unscaled;
     time_.deltaTime_ = unscaled * time_.timeScale_;
     time_.time_ += time_.deltaTime_;
+    clock_.store(time_.unscaledTime_, std::memory_order_relaxed);
 
     // 1. Fixed steps.
     time_.fixedAccumulator_ += time_.deltaTime_;

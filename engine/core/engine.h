@@ -3,6 +3,7 @@
 // clocks, the scheduler of routines and delayed calls, input, the random source, and the
 // services it was given (log, platform, settings, content). `tick` runs one frame in the order
 // of the engine rules; tests call it with explicit frame times.
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -134,6 +135,8 @@ public:
     bool loadSceneNow(const std::string& name);
     bool loadSceneFromJson(const std::string& name, const nlohmann::json& scene, int buildIndex = -1);
     const std::string& activeSceneName() const { return sceneName_; }
+    // Unscaled time, readable from any thread (for log clocks shared with worker threads).
+    double clockSeconds() const { return clock_.load(std::memory_order_relaxed); }
     int activeSceneBuildIndex() const { return buildIndex_; }
     // Content errors met while loading a scene; a runner stops on them.
     const std::vector<ContentError>& contentErrors() const { return contentErrors_; }
@@ -200,6 +203,7 @@ private:
     int buildIndex_ = -1;
     std::vector<ContentError> contentErrors_;
     bool shutDown_ = false;
+    std::atomic<double> clock_{0};
 };
 
 }  // namespace md

@@ -96,6 +96,11 @@ void Log::removeSink(LogSink& sink) {
     sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), &sink), sinks_.end());
 }
 
+double Log::now() {
+    std::lock_guard lock(mutex_);
+    return clock_();
+}
+
 std::string Log::format(const LogLine& line) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%.3f", line.seconds);

@@ -75,6 +75,9 @@ public:
     void warning(std::string_view m) { write(LogLevel::Warning, m); }
     void error(std::string_view m) { write(LogLevel::Error, m); }
 
+    // The log's clock now; the analytics client stamps its events with it.
+    double now();
+
     static std::string format(const LogLine& line);
 
 private:

@@ -10,7 +10,7 @@ inline float roundHalfEven(float v) { return std::nearbyint(v); }
 inline int roundToIntHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Floating-point remainder with the sign of the dividend (-7 rem 360 = -7).
-inline float remainder(float a, float b) { return std::fmod(a, b); }
+inline float floatRemainder(float a, float b) { return std::fmod(a, b); }
 
 inline float clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

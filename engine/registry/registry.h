@@ -156,9 +156,14 @@ struct IsHandle<Handle<T>> : std::true_type {
 };
 
 // What an object-reference parameter points at: GameObject, or a component class.
+template <class B>
+struct TargetOf : IsHandle<B> {};
+template <class T>
+struct TargetOf<T*> {
+    using Target = T;
+};
 template <class P>
-using ObjectTarget = std::conditional_t<std::is_pointer_v<Bare<P>>, std::remove_pointer_t<Bare<P>>,
-                                        typename IsHandle<Bare<P>>::Target>;
+using ObjectTarget = typename TargetOf<Bare<P>>::Target;
 
 template <class P>
 P convertArg(const Arg& a) {

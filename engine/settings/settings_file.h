@@ -4,7 +4,7 @@
 // statements ready. Every write is one statement outside any transaction, so it is its own
 // committed transaction when the call returns.
 #include "engine/settings/setting_value.h"
-#include "engine/settings/sqlite_connection.h"
+#include "engine/storage/sqlite_connection.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "engine/registry/registry.h"
 #include "engine/setup/engine_setup.h"
 #include "packages/common/packages_setup.h"
+#include "game/ads/ads_manager.h"
 #include "game/story/activate_deactive.h"
 #include "game/story/timed_event.h"
 
@@ -11,6 +12,7 @@ namespace game {
 void registerAll(md::Registry& registry) {
     md::registerEngineClasses(registry);
     pkg::registerPackageClasses(registry);
+    registry.add<AdsManager>("AdsManager");
     registry.add<TimedEvent>("TimedEvent");
     registry.add<ActivateDeactive>("ActivateDeactive");
 }

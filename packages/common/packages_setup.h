@@ -1,11 +1,21 @@
 #pragma once
-// Registers the component classes of our stand-ins for the outside packages.
+// Registers the component classes of our stand-ins for the outside packages, and installs the
+// package services an engine runs with (the analytics client).
+#include <filesystem>
+
 namespace md {
 class Registry;
-}
+class Engine;
+}  // namespace md
 
 namespace pkg {
 
+struct PackageSetup {
+    std::filesystem::path dataFolder;  // empty: nothing is written to disk
+    bool deterministic = false;        // headless and offscreen runs: worker results land at fixed moments
+};
+
 void registerPackageClasses(md::Registry& registry);
+void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup);
 
 }  // namespace pkg

@@ -4,6 +4,7 @@
 
 #include "engine/setup/engine_setup.h"
 #include "game/common/register_game.h"
+#include "packages/common/packages_setup.h"
 
 namespace md::test {
 
@@ -22,7 +23,8 @@ TestEngine::TestEngine(std::function<void(Registry&)> extra, std::filesystem::pa
     engine_ = std::make_unique<Engine>(std::move(config));
     installSubsystems(*engine_);
     Engine* e = engine_.get();
-    logger_.setClock([e] { return e->time().unscaledTime(); });
+    logger_.setClock([e] { return e->clockSeconds(); });
+    pkg::installPackageSubsystems(*engine_, {});
 }
 
 TestEngine::~TestEngine() {

@@ -1,4 +1,4 @@
-#include "engine/settings/sqlite_connection.h"
+#include "engine/storage/sqlite_connection.h"
 
 #include <utility>
 
