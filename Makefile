@@ -1,7 +1,21 @@
 # The two commands: `make run` plays the game, `make test` runs every test.
+# Code health: `make format` rewrites our sources in the house layout, `make lint` checks layout and
+# runs clang-tidy, `make sanitize` runs every test under ASan + UBSan, `make tsan` runs the tests that
+# use threads under ThreadSanitizer. Each installs missing packages first, like the others.
 JOBS ?= $(shell nproc)
+# bash for `set -o pipefail`: a failing step in a pipe must fail the target.
+SHELL := bash
+.SHELLFLAGS := -eu -o pipefail -c
 
-.PHONY: deps run test bench configure-debug configure-release clean
+# Our own sources; third-party code never goes through format or lint.
+SOURCE_DIRS := engine packages game app tests bench
+SOURCES = $(shell find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+SOURCE_PATHS_RE := ^$(CURDIR)/(engine|packages|game|app|tests|bench)/
+# The tests `make tsan` runs: a ctest regex over "Suite.Test" names. When a new suite starts threads
+# (or talks to code that does), add its name here with another `|Name`.
+TSAN_TESTS ?= Analytics|Thread|Ad
+
+.PHONY: deps run test bench configure-debug configure-release clean format lint sanitize tsan
 
 deps:
 	@scripts/install-deps
@@ -18,11 +32,36 @@ test: configure-debug
 
 run: configure-release
 	cmake --build --preset release -j $(JOBS) --target missiondrive
-	./build/release/app/missiondrive
+	./build/release/app/missiondrive --seconds 6 --log /dev/stdout
 
 bench: configure-release
 	cmake --build --preset release -j $(JOBS) --target md_bench
 	./build/release/bench/md_bench
+
+format: deps
+	clang-format -i $(SOURCES)
+
+# Layout first (cheap), then clang-tidy over every project .cpp in the debug compile database.
+# clang-tidy's "N warnings generated" counts are dropped: they count the silenced ones.
+lint: configure-debug
+	clang-format --dry-run --Werror $(SOURCES)
+	python3 -c 'import json; print("\n".join(e["file"] for e in json.load(open("build/debug/compile_commands.json"))))' \
+	  | grep -E '$(SOURCE_PATHS_RE)' | sort -u \
+	  | xargs -r -n 1 -P $(JOBS) clang-tidy -p build/debug --quiet 2>&1 \
+	  | { grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$$' || true; }
+	@echo "lint: clean"
+
+# Stops at the first report. Options and suppressions (third-party code only) live in the
+# "sanitize" test preset and tools/sanitizers/.
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+tsan: deps
+	@cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS) -R '$(TSAN_TESTS)'
 
 clean:
 	rm -rf build
