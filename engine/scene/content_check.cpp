@@ -1,5 +1,6 @@
 #include "engine/scene/content_check.h"
 
+#include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
 #include "engine/scene/content_library.h"
 #include "engine/scene/scene_builder.h"
@@ -27,6 +28,9 @@ ContentReport checkContent(Engine& engine) {
         auto built = builder.buildTemplate(*t);
         report.errors.insert(report.errors.end(), built.errors.begin(), built.errors.end());
     }
+    // Animation controllers, including those no scene names yet.
+    ControllerLibrary& controllers = AnimationSystem::of(engine).controllers();
+    for (const std::string& name : controllers.names()) controllers.find(name, report.errors);
     return report;
 }
 
