@@ -88,7 +88,7 @@ TEST_F(ExecutableTest, ExitStatusesFollowTheKindOfProblem) {
         {headless({"--scene", "Nowhere", "--seconds", "1"}), 2, "unknown scene \"Nowhere\""},
         {headless({"--input", badTimeline}), 2, "bad.txt:2: unknown event \"jump\""},
         {headless({"--input", (dir / "missing.txt").string()}), 2, "cannot read the input timeline"},
-        {headless({"--input", pointer}), 2, "pointer.txt:1: pointer events need the UI"},
+        {headless({"--input", pointer}), 2, "pointer.txt:1: click Start: there is no UI element named \"Start\""},
         {headless({"--content", MD_TEST_FIXTURES "/broken-content", "--seconds", "1"}), 2,
          "Start.json: line 3, column 17: malformed JSON"},
         {{"--check-content", "--content", MD_TEST_FIXTURES "/broken-content"}, 2, "1 content errors"},
@@ -146,4 +146,69 @@ TEST(Timeline, ReportsTheLineAndWhatIsWrong) {
         app::Timeline t = app::parseTimeline(text, "t.txt");
         EXPECT_EQ(t.error.rfind(expected, 0), 0u) << t.error;
     }
+}
+
+namespace {
+
+// The dump's entry for the component of `type` on the object at `path` (null when there is none).
+nlohmann::json dumped(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+    for (auto& o : dump["objects"])
+        if (o["path"] == path)
+            for (auto& c : o["components"])
+                if (c["type"] == type) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ExecutableTest, TheUiDemoIsDrivenByATimelineThroughTheHitTest) {
+    // The fade image covers the screen while it fades out (0-2 s), so the first click is lost;
+    // the secret button lies under a cover and is never pressed.
+    std::string common =
+        "1.0 click ShowPanel\n2.5 click ShowPanel\n3.0 click SecretButton\n3.5 press GasPedal\n3.5 press Wheel\n"
+        "4.0 tilt 0.2 0 -0.9\n";
+    struct Case {
+        const char* end;
+        bool pedalHeld;
+    };
+    for (Case c : {Case{"4.5 quit\n", true}, Case{"4.0 release GasPedal\n4.0 release Wheel\n4.5 quit\n", false}}) {
+        std::string timeline = write("ui.txt", common + c.end);
+        std::string dumpFile = (dir / "ui.json").string();
+        Outcome o = runGame(headless({"--scene", "UI-Demo", "--input", timeline, "--dump", dumpFile}));
+        ASSERT_EQ(o.status, 0) << o.output;
+        auto dump = nlohmann::json::parse(readFile(dumpFile));
+        EXPECT_EQ(dumped(dump, "DemoCanvas/Status", "Text")["text"], "panel shown");
+        EXPECT_EQ(dumped(dump, "DemoCanvas/FadeImage", "Image")["opacity"], 0);
+        EXPECT_EQ(dumped(dump, "DemoCanvas/Panel/Panel_Anim", "PanelTween")["opened"], true);
+        EXPECT_EQ(dumped(dump, "DemoCanvas/SecretButton", "Button")["interactable"], true);
+        nlohmann::json pedal = dumped(dump, "DemoCanvas/GasPedal", "AxisTouchButton");
+        EXPECT_EQ(pedal["pressed"], c.pedalHeld);
+        EXPECT_EQ(pedal["axis"], c.pedalHeld ? 1 : 0);
+        EXPECT_EQ(dumped(dump, "DemoCanvas/Wheel", "SteeringWheel")["held"], c.pedalHeld);
+        // The button's script operation showed the badge.
+        for (auto& obj : dump["objects"]) {
+            if (obj["path"] == "DemoCanvas/Badge") {
+                EXPECT_EQ(obj["activeInHierarchy"], true);
+            }
+        }
+    }
+}
+
+TEST_F(ExecutableTest, APointerEventThatCannotBePlayedStopsTheRunWithItsLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.5 click ShowPanel\n1.0 click Nowhere\n2.0 quit\n",
+         "ui.txt:2: click Nowhere: there is no UI element named \"Nowhere\" in the scene"},
+        {"1.0 release GasPedal\n", "ui.txt:1: release GasPedal: it was not pressed by an earlier \"press\""},
+        {"1.0 press Activator\n",
+         "ui.txt:1: press Activator: \"Activator\" is not a UI element under an enabled canvas"},
+    };
+    for (auto [text, says] : cases) {
+        Outcome o = runGame(headless({"--scene", "UI-Demo", "--input", write("ui.txt", text)}));
+        EXPECT_EQ(o.status, 2) << o.output;
+        EXPECT_NE(o.output.find(says), std::string::npos) << "wanted \"" << says << "\" in:\n" << o.output;
+    }
+    // A hidden element is no error: the pointer goes down where it would be, and hits what is there.
+    Outcome o = runGame(headless({"--scene", "UI-Demo", "--input", write("ui.txt", "2.5 click Badge\n3 quit\n")}));
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("\"DemoCanvas/Badge\" is hidden"), std::string::npos) << o.output;
 }

@@ -1,0 +1,93 @@
+#include "app/pointer_driver.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+namespace {
+
+// Whether `name` (an object name, or the end of a path) names the object at `path`.
+bool namedBy(const std::string& path, const std::string& name) {
+    if (path == name) return true;
+    return path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/';
+}
+
+const char* verb(TimelineEvent::Kind k) {
+    switch (k) {
+        case TimelineEvent::Kind::Click: return "click";
+        case TimelineEvent::Kind::Press: return "press";
+        default: return "release";
+    }
+}
+
+}  // namespace
+
+std::vector<md::GameObject*> PointerDriver::matches(const std::string& name, bool activeOnly) const {
+    std::vector<md::GameObject*> found;
+    auto visit = [&](auto& self, md::GameObject& o) -> void {
+        if (activeOnly && !o.activeInHierarchy()) return;
+        if (!o.destroyRequested() && namedBy(o.path(), name)) found.push_back(&o);
+        for (auto& child : o.children()) self(self, *child);
+    };
+    for (auto& root : engine_.roots()) visit(visit, *root);
+    return found;
+}
+
+md::GameObject* PointerDriver::findElement(const std::string& name, std::string& problem) const {
+    // Shown objects first, so a name shared with a hidden panel's button still means the one on
+    // the screen; a hidden element is tapped where it would be, and the hit test finds what is there.
+    std::vector<md::GameObject*> found = matches(name, true);
+    bool hidden = found.empty();
+    if (hidden) found = matches(name, false);
+    if (found.empty()) {
+        problem = "there is no UI element named \"" + name + "\" in the scene";
+        return nullptr;
+    }
+    if (found.size() > 1) {
+        problem = "\"" + name + "\" names " + std::to_string(found.size()) + (hidden ? " hidden" : " active") +
+                  " objects (" + found[0]->path() + ", " + found[1]->path() + (found.size() > 2 ? ", ..." : "") +
+                  "); name one by its path";
+        return nullptr;
+    }
+    md::UiSystem* ui = md::UiSystem::of(engine_);
+    if (!ui || !ui->screenRect(*found[0], true)) {
+        problem = "\"" + found[0]->path() + "\" is not a UI element under an enabled canvas";
+        return nullptr;
+    }
+    if (hidden)
+        engine_.log().warning("\"" + found[0]->path() + "\" is hidden: the pointer goes down where it would be");
+    return found[0];
+}
+
+std::string PointerDriver::apply(const TimelineEvent& e) {
+    std::string what = std::string(verb(e.kind)) + " " + e.element + ": ";
+    md::Input& input = engine_.input();
+    if (e.kind == TimelineEvent::Kind::Release) {
+        // The finger lifts even when its element was hidden while it was held.
+        auto it =
+            std::find_if(held_.begin(), held_.end(), [&](const HeldFinger& f) { return namedBy(f.path, e.element); });
+        if (it != held_.end()) {
+            input.queueTouch(it->touch, md::TouchPhase::Ended, it->position);
+            held_.erase(it);
+            return {};
+        }
+    }
+    std::string problem;
+    md::GameObject* element = findElement(e.element, problem);
+    if (!element) return what + problem;
+    if (e.kind == TimelineEvent::Kind::Release) return what + "it was not pressed by an earlier \"press\"";
+    md::Vec2 centre = md::UiSystem::of(engine_)->screenRect(*element, true)->center();
+    HeldFinger finger{element->path(), ++lastTouch_, centre};
+    input.queueTouch(finger.touch, md::TouchPhase::Began, centre);
+    (e.kind == TimelineEvent::Kind::Click ? lifting_ : held_).push_back(finger);
+    return {};
+}
+
+void PointerDriver::afterFrame() {
+    for (auto& f : lifting_) engine_.input().queueTouch(f.touch, md::TouchPhase::Ended, f.position);
+    lifting_.clear();
+}
+
+}  // namespace app
