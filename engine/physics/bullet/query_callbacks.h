@@ -1,0 +1,46 @@
+#pragma once
+// Engine-private (includes Bullet): the filters and result callbacks behind ray and sphere casts.
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/layer_mask.h"
+
+namespace md {
+
+struct ColliderRecord;
+
+// Which colliders a query may hit: by the layer of the collider's object, triggers or not, and
+// one collision object to pass through (a vehicle's own chassis).
+struct QueryFilter {
+    LayerMask layers = LayerMask::everything();
+    bool triggers = false;
+    const btCollisionObject* ignore = nullptr;
+
+    // A first look at a whole collision object, before its shape is tested.
+    bool mayHit(const btCollisionObject* o) const;
+    // The collider a hit on `o` (child `child` of its shape) belongs to, when it counts.
+    ColliderRecord* accept(const btCollisionObject* o, int child) const;
+};
+
+struct ClosestRayCallback : btCollisionWorld::RayResultCallback {
+    explicit ClosestRayCallback(QueryFilter f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
+
+    QueryFilter filter;
+    ColliderRecord* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+
+struct ClosestSweepCallback : btCollisionWorld::ConvexResultCallback {
+    explicit ClosestSweepCallback(QueryFilter f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override;
+
+    QueryFilter filter;
+    ColliderRecord* collider = nullptr;
+    const btCollisionObject* object = nullptr;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+};
+
+}  // namespace md

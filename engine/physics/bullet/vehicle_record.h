@@ -1,0 +1,56 @@
+#pragma once
+// Engine-private (includes Bullet): a RaycastVehicle's Bullet side, a btRaycastVehicle on the
+// chassis body whose wheel rays go through the world's own query filter.
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include "engine/core/handle.h"
+#include "engine/physics/bullet/query_callbacks.h"
+
+namespace md {
+
+class Collider;
+class RaycastVehicle;
+struct BodyRecord;
+
+// Casts the wheel rays: solid colliders of the vehicle's ground layers, never its own chassis.
+// Bullet casts the rays in wheel order once per update, so the n-th ray is wheel n's.
+class VehicleRaycaster : public btVehicleRaycaster {
+public:
+    VehicleRaycaster(btCollisionWorld& world, const RaycastVehicle& vehicle, const btCollisionObject& chassis);
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+    void beginUpdate(size_t wheels);
+    Collider* ground(size_t wheel) const;
+
+private:
+    btCollisionWorld& world_;
+    const RaycastVehicle& vehicle_;
+    const btCollisionObject& chassis_;
+    std::vector<Handle<Collider>> grounds_;
+    size_t next_ = 0;
+};
+
+class EngineRaycastVehicle : public btRaycastVehicle {
+public:
+    EngineRaycastVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, VehicleRaycaster& raycaster)
+        : btRaycastVehicle(tuning, chassis, &raycaster), raycaster_(raycaster) {}
+    void updateVehicle(btScalar step) override {
+        raycaster_.beginUpdate(static_cast<size_t>(getNumWheels()));
+        btRaycastVehicle::updateVehicle(step);
+    }
+
+private:
+    VehicleRaycaster& raycaster_;
+};
+
+struct VehicleRecord {
+    BodyRecord* body = nullptr;
+    btRaycastVehicle::btVehicleTuning tuning;
+    std::unique_ptr<VehicleRaycaster> raycaster;
+    std::unique_ptr<EngineRaycastVehicle> vehicle;  // declared last: goes first
+};
+
+}  // namespace md
