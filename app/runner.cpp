@@ -10,8 +10,11 @@
 #include <thread>
 
 #include "app/data_folder.h"
+#include "app/pointer_driver.h"
 #include "app/timeline.h"
+#include "app/window_frontend.h"
 #include "engine/core/engine.h"
+#include "engine/graphics/graphics.h"
 #include "engine/registry/registry.h"
 #include "engine/scene/content_check.h"
 #include "engine/scene/content_library.h"
@@ -34,22 +37,19 @@ public:
         if (options_.input) {
             timeline_ = readTimeline(*options_.input);
             if (!timeline_.error.empty()) return bad(timeline_.error);
-            for (auto& e : timeline_.events)
-                if (e.kind == TimelineEvent::Kind::Click || e.kind == TimelineEvent::Kind::Press ||
-                    e.kind == TimelineEvent::Kind::Release)
-                    return bad(*options_.input + ":" + std::to_string(e.line) +
-                               ": pointer events need the UI, which this build does not have yet");
         }
         std::filesystem::path data = dataFolder(options_.dataDir);
         std::error_code ec;
         std::filesystem::create_directories(data, ec);
         if (ec) return bad("cannot create the data folder " + data.string() + ": " + ec.message());
         if (!openLogs(data)) return exit_status::kBadInput;
-        if (!options_.headless && !options_.offscreen)
-            say("no renderer in this build yet; running headless in real time");
+        if (!options_.headless) {
+            frontend_ = WindowFrontend::open(options_, say);
+            if (!frontend_) return exit_status::kFailure;
+        }
 
         game::registerAll(registry_);
-        platform_ = std::make_unique<md::Platform>(log_);
+        platform_ = frontend_ ? frontend_->makePlatform(log_) : std::make_unique<md::Platform>(log_);
         platform_->setDataFolder(data);
         md::EngineConfig config;
         config.registry = &registry_;
@@ -60,7 +60,8 @@ public:
         config.seed = options_.seed ? *options_.seed : std::random_device{}();
         engine_ = std::make_unique<md::Engine>(std::move(config));
         md::installSubsystems(*engine_);
-        pkg::installPackageSubsystems(*engine_, {data, options_.headless || options_.offscreen});
+        if (frontend_ && !frontend_->installRenderer(*engine_)) return exit_status::kFailure;
+        pkg::installPackageSubsystems(*engine_, {data, options_.headless || options_.offscreen, std::nullopt});
         if (!engine_->contentErrors().empty()) return contentFailure();
 
         std::string first = firstScene();
@@ -111,22 +112,25 @@ private:
 
     int loop() {
         const double dt = options_.dt;
-        const bool realTime = !options_.headless && !options_.offscreen;
+        // A window runs on the wall clock; headless and offscreen runs on whole frames of --dt.
+        const bool realTime = frontend_ && !frontend_->offscreen();
+        double previousEnd = 0;
         size_t next = 0;
         bool quit = false;
-        auto started = std::chrono::steady_clock::now();
         for (uint64_t frame = 1; !quit; ++frame) {
-            double frameEnd = static_cast<double>(frame) * dt;
+            double frameEnd = realTime ? frontend_->secondsSinceStart() : static_cast<double>(frame) * dt;
             if (options_.seconds && frameEnd > *options_.seconds + dt * 0.5) break;
             frameTime_ = frameEnd;
             while (next < timeline_.events.size() && timeline_.events[next].time <= frameEnd + 1e-9)
                 quit = apply(timeline_.events[next++]) || quit;
-            engine_->tick(static_cast<float>(dt));
+            if (!inputError_.empty()) return bad(inputError_);
+            if (frontend_ && !frontend_->pumpEvents(engine_->input())) quit = true;
+            engine_->tick(static_cast<float>(realTime ? frameEnd - previousEnd : dt));
+            previousEnd = frameEnd;
+            if (pointers_) pointers_->afterFrame();
             if (!engine_->contentErrors().empty()) return contentFailure();
             if (engine_->platform().quitRequested()) quit = true;
-            if (realTime)
-                std::this_thread::sleep_until(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                            std::chrono::duration<double>(frameEnd)));
+            if (realTime) frontend_->pace();
         }
         return exit_status::kOk;
     }
@@ -138,11 +142,22 @@ private:
             case Kind::KeyDown: engine_->input().queueKey(e.key, true); break;
             case Kind::KeyUp: engine_->input().queueKey(e.key, false); break;
             case Kind::Tilt: engine_->input().setAcceleration(e.tilt); break;
-            case Kind::Screenshot: log_.warning("screenshot " + e.element + " skipped: there is no renderer"); break;
+            // Without a renderer this logs that the screenshot was skipped.
+            case Kind::Screenshot: md::captureScreenshot(*engine_, e.element); break;
             case Kind::Quit: return true;
-            default: break;
+            case Kind::Click:
+            case Kind::Press:
+            case Kind::Release: pointerEvent(e); break;
         }
         return false;
+    }
+
+    // Goes through the UI's hit test; an element that is not there stops the run.
+    void pointerEvent(const TimelineEvent& e) {
+        if (!pointers_) pointers_ = std::make_unique<PointerDriver>(*engine_);
+        std::string problem = pointers_->apply(e);
+        if (!problem.empty() && inputError_.empty())
+            inputError_ = *options_.input + ":" + std::to_string(e.line) + ": " + problem;
     }
 
     void finish() {
@@ -158,8 +173,11 @@ private:
     Timeline timeline_;
     md::Log log_;
     md::Registry registry_;
+    std::unique_ptr<WindowFrontend> frontend_;  // outlives the engine: the renderer needs its GL context
     std::unique_ptr<md::Platform> platform_;
     std::unique_ptr<md::Engine> engine_;
+    std::unique_ptr<PointerDriver> pointers_;  // made at the first pointer event
+    std::string inputError_;                   // a timeline event that cannot be played
     std::atomic<double> frameTime_{0};  // read by the log's clock, also from worker threads
 };
 

@@ -1,0 +1,22 @@
+#include "engine/graphics/render_settings.h"
+
+#include "engine/core/engine.h"
+#include "engine/registry/registry.h"
+
+namespace md {
+
+void RenderSettings::reflect(Reflector<RenderSettings>& r) {
+    r.field<&RenderSettings::ambientColor>("ambientColor")
+        .field<&RenderSettings::fog>("fog")
+        .field<&RenderSettings::fogColor>("fogColor")
+        .field<&RenderSettings::fogStart>("fogStart")
+        .field<&RenderSettings::fogEnd>("fogEnd");
+}
+
+SceneLighting RenderSettings::current(const Engine& engine) {
+    for (RenderSettings* s : engine.findObjectsOfType<RenderSettings>())
+        if (s->enabled()) return {s->ambientColor, s->fog, s->fogColor, s->fogStart, s->fogEnd};
+    return {};
+}
+
+}  // namespace md

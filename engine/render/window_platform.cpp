@@ -1,0 +1,26 @@
+#include "engine/render/window_platform.h"
+
+#include "engine/render/letterbox.h"
+
+namespace md {
+
+void WindowPlatform::requestResolution(int width, int height, bool fullScreen) {
+    DesktopPlatform::requestResolution(width, height, fullScreen);
+    display_.resize(width, height);
+    display_.setFullScreen(fullScreen);
+}
+
+int WindowPlatform::screenWidth() const {
+    return letterbox(display_.drawableWidth(), display_.drawableHeight()).width;
+}
+
+int WindowPlatform::screenHeight() const {
+    return letterbox(display_.drawableWidth(), display_.drawableHeight()).height;
+}
+
+void WindowPlatform::setCursorVisible(bool visible) {
+    DesktopPlatform::setCursorVisible(visible);
+    display_.setCursorVisible(visible);
+}
+
+}  // namespace md
