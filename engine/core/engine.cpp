@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/registry/registry.h"
 #include "engine/scene/content_library.h"
@@ -238,10 +239,11 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> roots) {
 
 std::unique_ptr<GameObject> Engine::detach(GameObject& o) {
     auto& list = o.parent_ ? o.parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
-    if (it == list.end()) return nullptr;
+    // From the back: shutdown takes the last root each time, so tearing down stays linear.
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == &o; });
+    if (it == list.rend()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
     return owned;
 }
 

@@ -1,0 +1,146 @@
+// Loading a scene from JSON: a generated scene of groups of cars, three components per object
+// with number, vector, text and list fields and object references by id, by unique name and by
+// path. `FromJson` builds it into a fresh engine (objects, components, fields, references, then
+// every awake and onEnable) from the parsed document, and parses the same text alone to put the
+// build in proportion.
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "bench/bench_support.h"
+#include "engine/core/behaviour.h"
+
+namespace md::bench {
+namespace {
+
+using nlohmann::json;
+
+struct Mover : Behaviour {
+    float speed = 0;
+    Vec3 direction;
+    int lane = 0;
+    bool loop = false;
+    std::string label;
+    void update() override { speed += 0; }
+    static void reflect(Reflector<Mover>& r) {
+        r.field<&Mover::speed>("speed")
+            .field<&Mover::direction>("direction")
+            .field<&Mover::lane>("lane")
+            .field<&Mover::loop>("loop")
+            .field<&Mover::label>("label");
+    }
+};
+
+struct Follower : Behaviour {
+    Handle<GameObject> target;
+    Handle<Mover> leader;
+    float distance = 0;
+    static void reflect(Reflector<Follower>& r) {
+        r.field<&Follower::target>("target").field<&Follower::leader>("leader").field<&Follower::distance>("distance");
+    }
+};
+
+struct Spinner : Behaviour {
+    Vec3 axis;
+    float rate = 0;
+    std::vector<float> steps;
+    std::vector<Handle<GameObject>> watch;
+    static void reflect(Reflector<Spinner>& r) {
+        r.field<&Spinner::axis>("axis")
+            .field<&Spinner::rate>("rate")
+            .field<&Spinner::steps>("steps")
+            .field<&Spinner::watch>("watch");
+    }
+};
+
+void registerClasses(Registry& r) {
+    r.add<Mover>("BenchMover");
+    r.add<Follower>("BenchFollower");
+    r.add<Spinner>("BenchSpinner");
+}
+
+constexpr int kCarsPerGroup = 4;
+
+std::string groupName(int g) { return "Group " + std::to_string(g); }
+std::string carName(int g, int c) { return "Car " + std::to_string(g) + "." + std::to_string(c); }
+
+json mover(int n) {
+    return {{"type", "BenchMover"}, {"speed", 4.5 + n % 7}, {"direction", {0, 0, 1}},
+            {"lane", n % 3},        {"loop", n % 2 == 0},   {"label", "mover " + std::to_string(n)}};
+}
+
+json spinner(int n, json watch) {
+    return {{"type", "BenchSpinner"},
+            {"axis", {0, 1, 0}},
+            {"rate", 90 + n % 45},
+            {"steps", {0.25, 0.5, 1.0}},
+            {"watch", std::move(watch)}};
+}
+
+// `objects` objects in groups: a group object with kCarsPerGroup cars below it. Each car follows
+// the next group (by id) and the same car of that group (by its unique name); each group watches
+// its first car by path.
+json generateScene(int objects) {
+    const int groups = objects / (kCarsPerGroup + 1);
+    json list = json::array();
+    for (int g = 0; g < groups; ++g) {
+        const int next = (g + 1) % groups;
+        json cars = json::array();
+        for (int c = 0; c < kCarsPerGroup; ++c) {
+            const int n = g * kCarsPerGroup + c;
+            cars.push_back({{"name", carName(g, c)},
+                            {"id", "car-" + std::to_string(n)},
+                            {"position", {c * 3.0, 0, g * 10.0}},
+                            {"euler", {0, 90 * c, 0}},
+                            {"components",
+                             {mover(n),
+                              {{"type", "BenchFollower"},
+                               {"target", "group-" + std::to_string(next)},
+                               {"leader", carName(next, c)},
+                               {"distance", 2.5}},
+                              spinner(n, json::array())}}});
+        }
+        list.push_back({{"name", groupName(g)},
+                        {"id", "group-" + std::to_string(g)},
+                        {"position", {0, 0, g * 10.0}},
+                        {"components", {mover(g), spinner(g, {groupName(g) + "/" + carName(g, 0)})}},
+                        {"children", std::move(cars)}});
+    }
+    return {{"scene", "Generated"}, {"objects", std::move(list)}};
+}
+
+// Each iteration parses the text and builds the scene into a fresh engine; the time is the
+// build's, `parse_ms` the parse's.
+void FromJson(benchmark::State& state) {
+    const std::string text = generateScene(static_cast<int>(state.range(0))).dump();
+    PairedTiming timing("build_ms", "parse_ms", 1e3);
+    std::unique_ptr<BenchEngine> bench;
+    for (auto _ : state) {
+        bench.reset();  // tearing the last copy down is timed on neither side
+        bench = std::make_unique<BenchEngine>(registerClasses);
+        json scene;
+        timing.yardstick([&] { scene = json::parse(text); });
+        bool loaded = false;
+        timing.measured(state, [&] { loaded = bench->engine().loadSceneFromJson("Generated", scene); });
+        if (!loaded) {
+            std::string errors;
+            for (auto& e : bench->engine().contentErrors()) errors += e.toString() + "\n";
+            state.SkipWithError(errors.c_str());
+            break;
+        }
+    }
+    timing.report(state);
+    state.counters["objects"] = static_cast<double>(bench ? bench->engine().findObjectsOfType<Mover>().size() : 0);
+    state.counters["json_kB"] = static_cast<double>(text.size()) / 1024;
+}
+
+BENCHMARK(FromJson)
+    ->Name("SceneLoad/FromJson")
+    ->ArgNames({"objects"})
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+}  // namespace
+}  // namespace md::bench
