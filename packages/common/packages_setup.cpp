@@ -3,16 +3,30 @@
 #include "engine/core/engine.h"
 #include "engine/registry/registry.h"
 #include "packages/analytics/analytics_client.h"
+#include "packages/crossinput/axis_touch_button.h"
+#include "packages/crossinput/cross_input.h"
+#include "packages/steering/steering_wheel.h"
+#include "packages/uitween/panel_tween.h"
+#include "packages/valuetween/rotate_tweens.h"
+#include "packages/vehicle/vehicle_selector.h"
 
 namespace pkg {
 
-void registerPackageClasses(md::Registry& registry) { (void)registry; }
+void registerPackageClasses(md::Registry& registry) {
+    registry.add<AxisTouchButton>("AxisTouchButton");
+    registry.add<SteeringWheel>("SteeringWheel");
+    registry.add<PanelTween>("PanelTween");
+    registry.add<RotateTweens>("RotateTweens");
+    registry.add<VehicleSelector>("VehicleSelector");
+}
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {
+    engine.addSubsystem(std::make_unique<CrossInput>(engine));
     md::Log& log = engine.log();
     AnalyticsClient::Options analytics;
     analytics.folder = setup.dataFolder;
     analytics.waitForCheck = setup.deterministic;
+    analytics.forcedStatus = setup.analyticsStatus;
     engine.addSubsystem(std::make_unique<AnalyticsClient>(analytics, log, [&log] { return log.now(); }));
 }
 

@@ -9,7 +9,7 @@
 namespace md::test {
 
 TestEngine::TestEngine(std::function<void(Registry&)> extra, std::filesystem::path contentFolder,
-                       std::unique_ptr<Settings> settings) {
+                       std::unique_ptr<Settings> settings, pkg::PackageSetup packages) {
     game::registerAll(registry_);
     if (extra) extra(registry_);
     registry_.resetClassWideState();
@@ -24,7 +24,7 @@ TestEngine::TestEngine(std::function<void(Registry&)> extra, std::filesystem::pa
     installSubsystems(*engine_);
     Engine* e = engine_.get();
     logger_.setClock([e] { return e->clockSeconds(); });
-    pkg::installPackageSubsystems(*engine_, {});
+    pkg::installPackageSubsystems(*engine_, packages);
 }
 
 TestEngine::~TestEngine() {

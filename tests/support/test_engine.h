@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/registry/registry.h"
+#include "packages/common/packages_setup.h"
 
 namespace md::test {
 
@@ -17,7 +18,7 @@ class TestEngine {
 public:
     // `extra` registers the test's own classes; `contentFolder` may be empty.
     explicit TestEngine(std::function<void(Registry&)> extra = {}, std::filesystem::path contentFolder = {},
-                        std::unique_ptr<Settings> settings = nullptr);
+                        std::unique_ptr<Settings> settings = nullptr, pkg::PackageSetup packages = {});
     ~TestEngine();
 
     Engine& engine() { return *engine_; }

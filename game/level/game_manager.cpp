@@ -1,0 +1,218 @@
+#include "game/level/game_manager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/level/ui_controller.h"
+#include "packages/crossinput/axis_touch_button.h"
+#include "packages/vehicle/vehicle_selector.h"
+
+namespace game {
+
+md::Handle<GameManager> GameManager::GM;
+md::Handle<UIController> GameManager::UC;
+bool GameManager::Level_Complete = false;
+bool GameManager::Level_Failed = false;
+std::string GameManager::LevelFailed_Cause;
+bool GameManager::GameOver = false;
+std::string GameManager::MenuScreen;
+int GameManager::RatePopUpCounter = 0;
+bool GameManager::DontShowPop = false;
+bool GameManager::isInAir = false;
+
+void GameManager::resetClassWide() {
+    GM.reset();
+    UC.reset();
+    Level_Complete = false;
+    Level_Failed = false;
+    LevelFailed_Cause.clear();
+    GameOver = false;
+    MenuScreen.clear();
+    RatePopUpCounter = 0;
+    DontShowPop = false;
+    isInAir = false;
+}
+
+void GameManager::awake() {
+    platform().requestResolution(1280, 720, true);
+    GM = this;
+    uicontroller = engine().findObjectOfType<UIController>();
+    GameOver = false;
+    UC = uicontroller;
+    UIController& hud = *uicontroller;
+    hud.Txt_Task->text = InstructionText;
+    hud.Txt_Chapter->text = Txt_Chapter;
+    hud.Txt_LvlDescription->text = Txt_LvlDescription;
+    writeScore();
+    // No pedal or steering input stays pressed from an earlier scene.
+    hud.ReturnControlsToNeutral();
+}
+
+void GameManager::start() {
+    if (Activatecheck) startRoutine("waitActivate", waitActivate());
+}
+
+md::Routine GameManager::waitActivate() {
+    co_await md::seconds(0.5f);
+    if (auto* selector = uicontroller->gameObject().get<pkg::VehicleSelector>()) selector->spawnVehicle(vehicleIndex);
+    FadeFromBlack();
+}
+
+void GameManager::update() {
+    if (Level_Complete) {
+        startRoutine("LevelComplete", LevelComplete(0));
+        Level_Complete = false;
+    }
+    if (Level_Failed) {
+        startRoutine("LevelFail", LevelFail(std::nullopt));
+        Level_Failed = false;
+    }
+    if (startTimer) {
+        startTime += time().deltaTime();
+        uicontroller->Txt_Timer->text = FormatTime(startTime);
+    }
+}
+
+std::string GameManager::FormatTime(float time) {
+    intTime = static_cast<int>(time);
+    int minutes = intTime / 60;
+    int secs = intTime % 60;
+    float hundredths = std::fmod(time * 100.0f, 100.0f);
+    if (hundredths > 99) hundredths = 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d : %02d : %02d", minutes, secs, static_cast<int>(std::round(hundredths)));
+    return text;
+}
+
+void GameManager::writeScore() {
+    uicontroller->Txt_Score->text = std::to_string(enemiesDefeated) + " / " + std::to_string(levelEnemies);
+}
+
+void GameManager::Score(int num) {
+    enemiesDefeated += num;
+    writeScore();
+}
+
+void GameManager::callLevelComplete(float wait) { startRoutine("LevelComplete", LevelComplete(wait)); }
+
+void GameManager::callLevelFail(std::string failCause) {
+    startRoutine("LevelFail", LevelFail(std::move(failCause)));
+}
+
+md::Routine GameManager::LevelComplete(float wait) {
+    GameOver = true;
+    uicontroller->InGame->setActive(false);
+    co_await md::seconds(wait);
+    co_await md::seconds(2);
+    startRoutine("LevelCompleteAd", LevelCompleteAd());
+    uicontroller->LevelComplete();
+}
+
+md::Routine GameManager::LevelCompleteAd() {
+    co_await md::seconds(0.1f);
+    log().info("Level Complete ad");
+}
+
+md::Routine GameManager::LevelFail(std::optional<std::string> failCause) {
+    uicontroller->Txt_Level_Failed->text = failCause ? *failCause : LevelFailed_Cause;
+    GameOver = true;
+    uicontroller->InGame->setActive(false);
+    FadeToBlack();
+    co_await md::seconds(2);
+    startRoutine("LevelFailAd", LevelFailAd());
+    uicontroller->LevelFail();
+}
+
+md::Routine GameManager::LevelFailAd() {
+    co_await md::seconds(0);
+    log().info("Level Fail ad");
+}
+
+void GameManager::timer(bool condition) { startTimer = condition; }
+
+void GameManager::Change_Task(std::string task) { uicontroller->Txt_Task->text = std::move(task); }
+
+void GameManager::ChangeFoucs(md::GameObject* Obj) {
+    md::GameObject& panel = *UC->FocusPanel;
+    panel.setActive(true);
+    if (Obj) Obj->setParent(&panel, true);
+}
+
+void GameManager::RemoveFocus(md::GameObject*) { UC->FocusPanel->setActive(false); }
+
+void GameManager::fade(float from, float to) {
+    md::Image& image = *uicontroller->FadeImage;
+    image.color = md::Color::black();
+    image.setDrawnAlpha(from);
+    image.crossFadeAlpha(to, 2);
+}
+
+void GameManager::FadeToBlack() { fade(0, 1); }
+void GameManager::FadeFromBlack() { fade(1, 0); }
+
+void GameManager::FinishLine() {
+    uicontroller->InGame->setActive(false);
+    startRoutine("carDrag", carDrag());
+}
+
+md::Routine GameManager::carDrag() {
+    for (int i = 0; i < 30; ++i) {
+        co_await md::seconds(0.1f);
+        if (auto* body = PlayerCar->get<md::Rigidbody>()) body->setDrag(body->drag() + 1);
+    }
+}
+
+void GameManager::CreateMessile() {
+    md::GameObject* missile = engine().instantiate(_go_missile, _go_Rocket1->transform().position(), md::Quat::identity());
+    if (!missile) return;
+    md::Vec3 car = PlayerCar->transform().eulerAngles();
+    missile->transform().setEulerAngles({car.x - 5, car.y, car.z});
+    if (auto* body = missile->get<md::Rigidbody>())
+        body->addForce(missile->transform().forward() * 50, md::ForceMode::Impulse);
+}
+
+md::Routine GameManager::LevelStart() {
+    co_await md::seconds(1);
+    uicontroller->Level_Start->setActive(true);
+}
+
+void GameManager::reflect(md::Reflector<GameManager>& r) {
+    r.field<&GameManager::Activatecheck>("Activatecheck")
+        .field<&GameManager::vehicleIndex>("vehicleIndex")
+        .state<&GameManager::uicontroller>("uicontroller")
+        .field<&GameManager::PlayerCar>("PlayerCar")
+        .field<&GameManager::_go_Rocket1>("_go_Rocket1")
+        .field<&GameManager::_go_missile>("_go_missile")
+        .field<&GameManager::levelEnemies>("levelEnemies")
+        .field<&GameManager::enemiesDefeated>("enemiesDefeated")
+        .field<&GameManager::Txt_Chapter>("Txt_Chapter")
+        .field<&GameManager::Txt_LvlDescription>("Txt_LvlDescription")
+        .field<&GameManager::InstructionText>("InstructionText")
+        .field<&GameManager::Starting_Story>("Starting_Story")
+        .field<&GameManager::Story>("Story")
+        .field<&GameManager::GameStartEvent>("GameStartEvent")
+        .field<&GameManager::startTimer>("startTimer")
+        .field<&GameManager::startTime>("startTime")
+        .state<&GameManager::intTime>("intTime")
+        .field<&GameManager::_threeStars>("_threeStars")
+        .field<&GameManager::_twoStars>("_twoStars")
+        .field<&GameManager::useTilt>("useTilt")
+        .op<&GameManager::callLevelComplete>("callLevelComplete")
+        .op<&GameManager::callLevelFail>("callLevelFail")
+        .op<&GameManager::timer>("timer")
+        .op<&GameManager::Score>("Score")
+        .op<&GameManager::Change_Task>("Change_Task")
+        .op<&GameManager::ChangeFoucs>("ChangeFoucs")
+        .op<&GameManager::RemoveFocus>("RemoveFocus")
+        .op<&GameManager::FadeToBlack>("FadeToBlack")
+        .op<&GameManager::FadeFromBlack>("FadeFromBlack")
+        .op<&GameManager::FinishLine>("FinishLine")
+        .op<&GameManager::CreateMessile>("CreateMessile")
+        .op<&GameManager::LevelStart>("LevelStart")
+        .classWide(&GameManager::resetClassWide);
+}
+
+}  // namespace game

@@ -1,0 +1,210 @@
+#include "game/level/ui_controller.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/ads/ads_manager.h"
+#include "game/common/analytics.h"
+#include "game/common/settings_keys.h"
+#include "game/level/car_position.h"
+#include "game/level/game_manager.h"
+#include "packages/crossinput/axis_touch_button.h"
+#include "packages/uitween/panel_tween.h"
+
+namespace game {
+
+md::Handle<UIController> UIController::UC;
+
+void UIController::awake() {
+    UC = this;
+    GM = engine().findObjectOfType<GameManager>();
+    sendLevelEvent("LevelProgression", "Started");
+}
+
+void UIController::update() {
+    // Once a frame for as long as each key is held.
+    if (input().key(md::Key::L)) FireMissile();
+    if (input().key(md::Key::E)) btn_Respawn();
+}
+
+void UIController::sendLevelEvent(const char* name, const char* parameter) {
+    // The level being played: a scene switch asked for in this frame happens only at its end.
+    LogAnalyticsEvent(engine(), name, parameter, levelValue(engine().activeSceneBuildIndex()));
+}
+
+void UIController::playPanelTween(md::GameObject& panel) {
+    if (md::GameObject* anim = panel.findChild("Panel_Anim"))
+        if (auto* tween = anim->get<pkg::PanelTween>()) tween->play();
+}
+
+void UIController::ReturnControlsToNeutral() {
+    for (auto* button : {&RaceBtn, &BreakBtn, &RighBtn, &LeftBtn, &tiltBreakBtn, &tiltRaceBtn})
+        if (*button) (*button)->returnToNeutral();
+}
+
+void UIController::Btn_LevelStart() { startRoutine("_LevelStart", _LevelStart()); }
+
+md::Routine UIController::_LevelStart() {
+    playPanelTween(*Level_Start);
+    co_await md::seconds(1);
+    GM->GameStartEvent.fire();
+    Level_Start->setActive(false);
+}
+
+void UIController::_Btn_Pause() {
+    GM->startTimer = false;
+    InGame->setActive(false);
+    Btn_Pause->setActive(false);
+    time().setTimeScale(0);
+    Level_Pause->setActive(true);
+    AdsManager::RequestInterstitial(engine(), AdsManager::AdScene::Pause, "Pause adssss");
+    sendLevelEvent("LevelDesignEvents", "PauseClicked");
+}
+
+void UIController::Btn_Resume() {
+    playPanelTween(*Level_Pause);
+    time().setTimeScale(1);
+    startRoutine("_Btn_Resume", _Btn_Resume());
+}
+
+md::Routine UIController::_Btn_Resume() {
+    // Resuming always sets the timer running, also when it was not running before the pause.
+    GM->startTimer = true;
+    InGame->setActive(true);
+    co_await md::seconds(1);
+    Btn_Pause->setActive(true);
+    Level_Pause->setActive(false);
+    sendLevelEvent("LevelDesignEvents", "ResumeClicked");
+}
+
+void UIController::Btn_Restart() {
+    time().setTimeScale(1);
+    engine().loadScene(engine().activeSceneName());
+    sendLevelEvent("LevelDesignEvents", "RestartClicked");
+}
+
+void UIController::Btn_Next() {
+    time().setTimeScale(1);
+    Level_Load->setActive(true);
+    startRoutine("_Btn_Next_Co", _Btn_Next_Co());
+}
+
+md::Routine UIController::_Btn_Next_Co() {
+    Txt_NextLvl->text.clear();
+    co_await md::seconds(5);
+    GameManager::MenuScreen = "LevelSelect";
+    engine().loadScene("1-Menu");
+    sendLevelEvent("LevelDesignEvents", "NextLevelClicked");
+}
+
+void UIController::Btn_LevelSelect() {
+    // The time scale is left alone: the menu scene sets it to 1 when it starts.
+    GameManager::MenuScreen = "LevelSelect";
+    engine().loadScene("1-Menu");
+}
+
+void UIController::Btn_MainMenu() {
+    time().setTimeScale(1);
+    GameManager::MenuScreen = "MainMenu";
+    engine().loadScene("1-Menu");
+    sendLevelEvent("LevelDesignEvents", "MainMenuClicked");
+}
+
+void UIController::LevelComplete() {
+    ReturnControlsToNeutral();
+    // Only completing the highest playable level raises it, by one, up to 11.
+    int unlocked = settings().getInt(keys::kLevelsUnlocked, keys::kLevelsUnlockedDefault);
+    int level = engine().activeSceneBuildIndex();
+    if (unlocked == level && unlocked <= 10) settings().setInt(keys::kLevelsUnlocked, level + 1);
+    Txt_Level_Timer->text = Txt_Timer->text + " s";
+    Level_Complete->setActive(true);
+    AdsManager::RequestInterstitial(engine(), AdsManager::AdScene::Complete, "Complete adssss");
+    sendLevelEvent("LevelProgression", "Completed");
+}
+
+void UIController::LevelFail() {
+    ReturnControlsToNeutral();
+    Level_Fail->setActive(true);
+    AdsManager::RequestInterstitial(engine(), AdsManager::AdScene::Fail, "Failed adssss");
+    sendLevelEvent("LevelProgression", "Failed");
+}
+
+void UIController::btn_Respawn() {
+    if (auto* respawn = GM->PlayerCar->get<Car_Position>()) respawn->SetPosition();
+}
+
+void UIController::FireMissile() { GM->CreateMessile(); }
+
+void UIController::switchControl() {
+    bool wheelShown = steeringWheel->activeInHierarchy();
+    steeringWheel->setActive(!wheelShown);
+    steeringArrows->setActive(wheelShown);
+}
+
+void UIController::Switch() {
+    bool tilt = GM->useTilt = !GM->useTilt;
+    steeringArrows->setActive(!tilt);
+    // The icon of the layout the next press switches to.
+    if (auto* icon = SwitchButton->gameObject().get<md::Image>()) icon->sprite = tilt ? CarButtons : Tilt;
+    tiltBreakBtn->gameObject().setActive(tilt);
+    tiltRaceBtn->gameObject().setActive(tilt);
+    BreakBtn->gameObject().setActive(!tilt);
+    RaceBtn->gameObject().setActive(!tilt);
+}
+
+void UIController::RemoveFoucus(md::GameObject* Obj) {
+    if (FocusPanel->activeInHierarchy()) GameManager::RemoveFocus(Obj);
+}
+
+void UIController::timer(bool condition) { GM->startTimer = condition; }
+
+void UIController::reflect(md::Reflector<UIController>& r) {
+    r.state<&UIController::GM>("GM")
+        .field<&UIController::InGame>("InGame")
+        .field<&UIController::Btn_Pause>("Btn_Pause")
+        .field<&UIController::Level_Start>("Level_Start")
+        .field<&UIController::Level_Pause>("Level_Pause")
+        .field<&UIController::Level_Complete>("Level_Complete")
+        .field<&UIController::Level_Fail>("Level_Fail")
+        .field<&UIController::Level_Load>("Level_Load")
+        .field<&UIController::FocusPanel>("FocusPanel")
+        .field<&UIController::FadeImage>("FadeImage")
+        .field<&UIController::ReSpawn>("ReSpawn")
+        .field<&UIController::RaceBtn>("RaceBtn")
+        .field<&UIController::BreakBtn>("BreakBtn")
+        .field<&UIController::RighBtn>("RighBtn")
+        .field<&UIController::LeftBtn>("LeftBtn")
+        .field<&UIController::tiltRaceBtn>("tiltRaceBtn")
+        .field<&UIController::tiltBreakBtn>("tiltBreakBtn")
+        .field<&UIController::steeringWheel>("steeringWheel")
+        .field<&UIController::steeringArrows>("steeringArrows")
+        .field<&UIController::SwitchButton>("SwitchButton")
+        .field<&UIController::Tilt>("Tilt")
+        .field<&UIController::CarButtons>("CarButtons")
+        .field<&UIController::Txt_Task>("Txt_Task")
+        .field<&UIController::Txt_Chapter>("Txt_Chapter")
+        .field<&UIController::Txt_LvlDescription>("Txt_LvlDescription")
+        .field<&UIController::Txt_Score>("Txt_Score")
+        .field<&UIController::Txt_Timer>("Txt_Timer")
+        .field<&UIController::Txt_Level_Failed>("Txt_Level_Failed")
+        .field<&UIController::Txt_Level_Timer>("Txt_Level_Timer")
+        .field<&UIController::Txt_NextLvl>("Txt_NextLvl")
+        .op<&UIController::Btn_LevelStart>("Btn_LevelStart")
+        .op<&UIController::_Btn_Pause>("_Btn_Pause")
+        .op<&UIController::Btn_Resume>("Btn_Resume")
+        .op<&UIController::Btn_Restart>("Btn_Restart")
+        .op<&UIController::Btn_Next>("Btn_Next")
+        .op<&UIController::Btn_LevelSelect>("Btn_LevelSelect")
+        .op<&UIController::Btn_MainMenu>("Btn_MainMenu")
+        .op<&UIController::btn_Respawn>("btn_Respawn")
+        .op<&UIController::FireMissile>("FireMissile")
+        .op<&UIController::switchControl>("switchControl")
+        .op<&UIController::Switch>("Switch")
+        .op<&UIController::RemoveFoucus>("RemoveFoucus")
+        .op<&UIController::timer>("timer")
+        .op<&UIController::LevelComplete>("LevelComplete")
+        .op<&UIController::LevelFail>("LevelFail")
+        .classWide(&UIController::resetClassWide);
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "packages/vehicle/chase_camera.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/mathf.h"
+
+namespace pkg {
+namespace {
+
+constexpr float kDegrees = 180 / std::numbers::pi_v<float>;
+// Lowest and highest the camera may look down on the target from, degrees.
+constexpr float kLowestElevation = -5;
+constexpr float kHighestElevation = 80;
+
+// The share of the way closed in `dt` at `rate` per second: the same glide at any frame rate.
+float glide(float rate, float dt) { return rate > 0 ? 1 - std::exp(-rate * dt) : 1; }
+
+// From one heading to another the shorter way round, degrees.
+float headingChange(float from, float to) { return std::remainder(to - from, 360.0f); }
+
+}  // namespace
+
+void ChaseCamera::setTarget(md::GameObject* vehicle) {
+    target = vehicle;
+    snap();
+}
+
+void ChaseCamera::setLookX(float x) { lookX_ = md::clamp(x, -1, 1); }
+void ChaseCamera::setLookY(float y) { lookY_ = md::clamp(y, -1, 1); }
+
+void ChaseCamera::snap() {
+    placed_ = false;
+    if (!target) return;
+    heading_ = targetHeading();
+    focusHeight_ = target->transform().position().y;
+    lookAround_ = lookX_ * lookAroundRange;
+    lookUp_ = lookY_ * lookUpRange;
+    placed_ = true;
+    place();
+}
+
+void ChaseCamera::start() {
+    if (!placed_) snap();
+}
+
+void ChaseCamera::lateUpdate() {
+    if (!target) return;
+    if (!placed_) return snap();
+    const float dt = time().deltaTime();
+    heading_ += headingChange(heading_, targetHeading()) * glide(turnSpeed, dt);
+    heading_ = std::remainder(heading_, 360.0f);
+    focusHeight_ = md::lerp(focusHeight_, target->transform().position().y, glide(heightSpeed, dt));
+    lookAround_ = md::lerp(lookAround_, lookX_ * lookAroundRange, glide(lookSpeed, dt));
+    lookUp_ = md::lerp(lookUp_, lookY_ * lookUpRange, glide(lookSpeed, dt));
+    place();
+}
+
+float ChaseCamera::targetHeading() {
+    const md::Vec3 f = target->transform().forward();
+    if (f.x * f.x + f.z * f.z < 0.0025f) return heading_;
+    return std::atan2(f.x, f.z) * kDegrees;
+}
+
+void ChaseCamera::place() {
+    const md::Vec3 p = target->transform().position();
+    const md::Vec3 focus{p.x, focusHeight_, p.z};
+    // Looking up lowers the camera round the target, and looking down raises it.
+    const float reach = std::sqrt(distance * distance + height * height);
+    const float elevation =
+        md::clamp(std::atan2(height, distance) * kDegrees - lookUp_, kLowestElevation, kHighestElevation) / kDegrees;
+    const md::Vec3 behind{0, reach * std::sin(elevation), -reach * std::cos(elevation)};
+    transform().setPosition(focus + md::Quat::euler(0, heading_ + lookAround_, 0) * behind);
+    transform().lookAt(focus + md::Vec3::up() * lookHeight);
+}
+
+void ChaseCamera::describe(nlohmann::json& out) const { out["heading"] = heading_; }
+
+}  // namespace pkg

@@ -1,0 +1,250 @@
+#include "packages/vehicle/vehicle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/mathf.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/raycast_vehicle.h"
+#include "engine/physics/rigidbody.h"
+#include "packages/vehicle/torque_curve.h"
+#include "packages/vehicle/vehicle_wheel.h"
+
+namespace pkg {
+namespace {
+
+constexpr float kRpmPerRadianPerSecond = 60.0f / (2.0f * std::numbers::pi_v<float>);
+// A shift hold counts as held above this.
+constexpr float kHeld = 0.5f;
+
+}  // namespace
+
+void Vehicle::setAccel(float f) { accel_ = md::clamp01(f); }
+void Vehicle::setBrake(float f) { brake_ = md::clamp01(f); }
+void Vehicle::setSteer(float f) { steer_ = md::clamp(f, -1, 1); }
+void Vehicle::setEbrake(float f) { ebrake_ = md::clamp01(f); }
+void Vehicle::setBoost(bool on) { boost_ = on; }
+void Vehicle::setPitch(float f) { rotationInput_.x = md::clamp(f, -1, 1); }
+void Vehicle::setYaw(float f) { rotationInput_.y = md::clamp(f, -1, 1); }
+void Vehicle::setRoll(float f) { rotationInput_.z = md::clamp(f, -1, 1); }
+void Vehicle::setUpshiftHold(float f) { upshiftHold_ = f; }
+void Vehicle::setDownshiftHold(float f) { downshiftHold_ = f; }
+void Vehicle::pressUpshift() { gearbox_.pressUp(gearboxSettings()); }
+void Vehicle::pressDownshift() { gearbox_.pressDown(gearboxSettings()); }
+
+void Vehicle::rotateForward(float f) {
+    if (f != 0) transform().rotate(transform().right() * f, md::Space::World);
+}
+
+void Vehicle::rotateSide(float s) {
+    if (s != 0) transform().rotate(transform().forward() * s, md::Space::World);
+}
+
+int Vehicle::groundedWheels() const { return chassis_ ? chassis_->groundedWheelCount() : 0; }
+
+float Vehicle::speed() const { return chassis_ ? chassis_->forwardSpeed() : 0; }
+
+float Vehicle::steerLimit(float speed) const {
+    const float t = steerLimitSpeed > 0 ? md::clamp01(std::abs(speed) / steerLimitSpeed) : 1;
+    return md::lerp(maxSteerAngle, highSpeedSteerAngle, t);
+}
+
+GearboxSettings Vehicle::gearboxSettings() const {
+    GearboxSettings s;
+    s.forwardRatios = &gearRatios;
+    s.reverseRatio = reverseRatio;
+    s.shiftUpRpm = shiftUpRpm;
+    s.shiftDownRpm = shiftDownRpm;
+    s.shiftTime = shiftTime;
+    s.automatic = automatic;
+    return s;
+}
+
+void Vehicle::awake() {
+    body_ = gameObject().get<md::Rigidbody>();
+    if (!body_) {
+        log().warning(gameObject().path() + ": a Vehicle needs a Rigidbody on its object");
+        return;
+    }
+    md::RaycastVehicle* chassis = gameObject().get<md::RaycastVehicle>();
+    chassis_ = chassis ? chassis : &gameObject().addComponent<md::RaycastVehicle>();
+    addWheels();
+    rpm_ = idleRpm;
+}
+
+void Vehicle::addWheels() {
+    float radii = 0;
+    for (VehicleWheel* part : gameObject().getAllInChildren<VehicleWheel>(true)) {
+        const md::Vec3 centre = transform().inverseTransformPoint(part->transform().position());
+        const md::Vec3 mounting = centre + md::Vec3::up() * part->suspensionLength;
+        Wheel w;
+        w.part = part;
+        w.index = chassis_->addWheel(part->settings(mounting));
+        w.steered = part->steered;
+        w.driven = part->driven;
+        w.handbrake = part->handbrake;
+        w.radius = std::max(part->radius, 0.05f);
+        drivenCount_ += w.driven;
+        steeredCount_ += w.steered;
+        handbrakeCount_ += w.handbrake;
+        if (w.driven) radii += w.radius;
+        wheels_.push_back(w);
+    }
+    drivenRadius_ = drivenCount_ > 0 ? radii / static_cast<float>(drivenCount_) : 0;
+    if (wheels_.empty()) log().warning(gameObject().path() + ": a Vehicle without VehicleWheel children cannot drive");
+}
+
+void Vehicle::fixedUpdate() {
+    if (!ready()) return;
+    const float dt = time().fixedDeltaTime();
+    crashLeft_ = std::max(0.0f, crashLeft_ - dt);
+    const float v = chassis_->forwardSpeed();
+    steerWheels(dt, v);
+    drive(dt, v);
+    pushBody(chassis_->groundedWheelCount());
+}
+
+void Vehicle::steerWheels(float dt, float speed) {
+    steerAngle_ = md::moveTowards(steerAngle_, steer_ * steerLimit(speed), steerRate * dt);
+    for (const Wheel& w : wheels_)
+        if (w.steered && chassis_->steering(w.index) != steerAngle_) chassis_->setSteering(w.index, steerAngle_);
+}
+
+void Vehicle::drive(float dt, float speed) {
+    const GearboxSettings gs = gearboxSettings();
+    gearbox_.update(gs, {rpm_, accel_, brake_, speed, upshiftHold_ > kHeld, downshiftHold_ > kHeld}, dt);
+    const float ratio = gearbox_.ratio(gs);
+    const bool swapped = automatic && gearbox_.gear() == Gearbox::kReverse;
+    const float drivePedal = swapped ? brake_ : accel_;
+    const float brakePedal = swapped ? accel_ : brake_;
+    rpm_ = engineSpeed(ratio, drivePedal, speed, dt);
+
+    float torque = 0;
+    if (ratio != 0 && !gearbox_.shifting() && rpm_ < redlineRpm)
+        torque = maxTorque * torqueShare(torqueCurve, rpm_) * drivePedal;
+    const int count = wheelCount();
+    const int unsteered = count - steeredCount_;
+    const float frontShare = unsteered == 0 ? 1 : (steeredCount_ == 0 ? 0 : md::clamp01(frontBrakeShare));
+    const bool coasting = drivePedal <= 0 && brakePedal <= 0;
+    for (const Wheel& w : wheels_) {
+        float force = w.driven ? torque * ratio * finalDrive / w.radius / static_cast<float>(drivenCount_) : 0;
+        float braking = brakePedal * brakeForce *
+                        (w.steered ? frontShare / static_cast<float>(steeredCount_)
+                                   : (1 - frontShare) / static_cast<float>(std::max(unsteered, 1)));
+        const bool handbraked = w.handbrake && ebrake_ > 0;
+        if (handbraked) braking += ebrake_ * handbrakeForce / static_cast<float>(handbrakeCount_);
+        if (coasting) braking += coastBrakeForce / static_cast<float>(count);
+        // The physics ignores the brake of a wheel that drives, so a braked wheel drives nothing.
+        if (brakePedal > 0 || handbraked) force = 0;
+        // ... and takes a brake as the most it may stop the wheel in one step: an impulse.
+        braking *= dt;
+        if (chassis_->engineForce(w.index) != force) chassis_->setEngineForce(w.index, force);
+        if (chassis_->brake(w.index) != braking) chassis_->setBrake(w.index, braking);
+    }
+}
+
+float Vehicle::engineSpeed(float ratio, float drivePedal, float speed, float dt) const {
+    bool held = false;  // a driven wheel on the ground ties the engine to the road
+    for (const Wheel& w : wheels_)
+        if (w.driven && chassis_->wheel(w.index).grounded) held = true;
+    if (ratio != 0 && held && drivenRadius_ > 0) {
+        const float wheelRpm = std::abs(speed) / drivenRadius_ * kRpmPerRadianPerSecond;
+        // Below idle the clutch slips and the engine keeps idling.
+        return std::max(idleRpm, wheelRpm * std::abs(ratio) * finalDrive);
+    }
+    const float target = idleRpm + drivePedal * (redlineRpm - idleRpm);
+    return md::moveTowards(rpm_, target, freeRevRate * dt);
+}
+
+void Vehicle::pushBody(int grounded) {
+    md::Rigidbody& b = *body_;
+    if (airDrag > 0) {
+        const md::Vec3 v = b.velocity();
+        const float s = v.length();
+        if (s > 0.01f) b.addForce(v * (-airDrag * s));
+    }
+    if (boost_ && boostAcceleration > 0) b.addForce(transform().forward() * boostAcceleration, md::ForceMode::Acceleration);
+    if (grounded == 0 && rotationInput_ != md::Vec3::zero()) {
+        const md::Vec3 turn = transform().right() * (rotationInput_.x * airRotation.x) +
+                              transform().up() * (rotationInput_.y * airRotation.y) +
+                              transform().forward() * (rotationInput_.z * airRotation.z);
+        b.addTorque(turn, md::ForceMode::Acceleration);
+    }
+}
+
+void Vehicle::lateUpdate() {
+    if (!chassis_) return;
+    for (const Wheel& w : wheels_) {
+        VehicleWheel* part = w.part.get();
+        if (!part) continue;
+        const md::WheelState s = chassis_->wheel(w.index);
+        part->transform().setPosition(s.position);
+        part->transform().setRotation(s.orientation);
+    }
+}
+
+void Vehicle::onCollisionEnter(const md::Collision& contact) {
+    if (std::abs(md::dot(contact.relativeVelocity, contact.normal)) >= crashSpeed) crashLeft_ = crashTime;
+}
+
+void Vehicle::describe(nlohmann::json& out) const {
+    out["speed"] = speed();
+    out["gear"] = gear();
+    out["rpm"] = rpm_;
+    out["steerAngle"] = steerAngle_;
+    out["groundedWheels"] = groundedWheels();
+    out["crashing"] = crashing();
+}
+
+void Vehicle::reflect(md::Reflector<Vehicle>& r) {
+    r.field<&Vehicle::maxTorque>("maxTorque")
+        .field<&Vehicle::torqueCurve>("torqueCurve")
+        .field<&Vehicle::idleRpm>("idleRpm")
+        .field<&Vehicle::redlineRpm>("redlineRpm")
+        .field<&Vehicle::freeRevRate>("freeRevRate")
+        .field<&Vehicle::gearRatios>("gearRatios")
+        .field<&Vehicle::reverseRatio>("reverseRatio")
+        .field<&Vehicle::finalDrive>("finalDrive")
+        .field<&Vehicle::automatic>("automatic")
+        .field<&Vehicle::shiftUpRpm>("shiftUpRpm")
+        .field<&Vehicle::shiftDownRpm>("shiftDownRpm")
+        .field<&Vehicle::shiftTime>("shiftTime")
+        .field<&Vehicle::brakeForce>("brakeForce")
+        .field<&Vehicle::frontBrakeShare>("frontBrakeShare")
+        .field<&Vehicle::handbrakeForce>("handbrakeForce")
+        .field<&Vehicle::coastBrakeForce>("coastBrakeForce")
+        .field<&Vehicle::airDrag>("airDrag")
+        .field<&Vehicle::boostAcceleration>("boostAcceleration")
+        .field<&Vehicle::maxSteerAngle>("maxSteerAngle")
+        .field<&Vehicle::highSpeedSteerAngle>("highSpeedSteerAngle")
+        .field<&Vehicle::steerLimitSpeed>("steerLimitSpeed")
+        .field<&Vehicle::steerRate>("steerRate")
+        .field<&Vehicle::airRotation>("airRotation")
+        .field<&Vehicle::crashSpeed>("crashSpeed")
+        .field<&Vehicle::crashTime>("crashTime")
+        .state<&Vehicle::accel_>("accelInput")
+        .state<&Vehicle::brake_>("brakeInput")
+        .state<&Vehicle::steer_>("steerInput")
+        .state<&Vehicle::ebrake_>("ebrakeInput")
+        .state<&Vehicle::boost_>("boostInput")
+        .state<&Vehicle::rotationInput_>("pitchYawRollInput")
+        .op<&Vehicle::setAccel>("setAccel")
+        .op<&Vehicle::setBrake>("setBrake")
+        .op<&Vehicle::setSteer>("setSteer")
+        .op<&Vehicle::setEbrake>("setEbrake")
+        .op<&Vehicle::setBoost>("setBoost")
+        .op<&Vehicle::setPitch>("setPitch")
+        .op<&Vehicle::setYaw>("setYaw")
+        .op<&Vehicle::setRoll>("setRoll")
+        .op<&Vehicle::setUpshiftHold>("setUpshiftHold")
+        .op<&Vehicle::setDownshiftHold>("setDownshiftHold")
+        .op<&Vehicle::pressUpshift>("pressUpshift")
+        .op<&Vehicle::pressDownshift>("pressDownshift")
+        .op<&Vehicle::rotateForward>("rotateForward")
+        .op<&Vehicle::rotateSide>("rotateSide");
+}
+
+}  // namespace pkg
