@@ -42,8 +42,8 @@ public:
     // The nearest collider hit by a ray from `origin` along `direction` (need not be unit
     // length) within `maxDistance` metres, among colliders whose object's layer is in `layers`.
     // Queries see the world as of the last step, plus colliders enabled since.
-    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask layers = LayerMask::everything(),
-                 QueryTriggers triggers = QueryTriggers::Ignore);
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                 LayerMask layers = LayerMask::everything(), QueryTriggers triggers = QueryTriggers::Ignore);
     // The same for a sphere of `radius` swept along the ray. Colliders it already overlaps at the
     // origin are not reported.
     bool spherecast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,

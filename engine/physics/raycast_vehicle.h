@@ -41,8 +41,8 @@ struct WheelSettings {
 
 struct WheelState {
     bool grounded = false;
-    Vec3 contactPoint;       // world space, when grounded
-    Vec3 contactNormal;      // world space, when grounded
+    Vec3 contactPoint;           // world space, when grounded
+    Vec3 contactNormal;          // world space, when grounded
     Collider* ground = nullptr;  // what it stands on; valid until the next physics step
     float suspensionLength = 0;  // metres, now
     float rotation = 0;          // degrees the wheel has turned about its axle

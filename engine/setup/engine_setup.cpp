@@ -9,6 +9,8 @@
 #include "engine/graphics/mesh_library.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_settings.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -42,10 +44,12 @@ void registerEngineClasses(Registry& registry) {
     registry.add<CapsuleCollider>("CapsuleCollider");
     registry.add<MeshCollider>("MeshCollider");
     registry.add<RaycastVehicle>("RaycastVehicle");
+    registry.add<ParticleSystem>("ParticleSystem");
 }
 
 void installSubsystems(Engine& engine) {
     engine.addSubsystem(std::make_unique<PhysicsWorld>(engine));
+    engine.addSubsystem(std::make_unique<ParticleWorld>(engine));  // after physics: hits follow contacts
     engine.addSubsystem(std::make_unique<UiSystem>(engine));
     engine.addSubsystem(std::make_unique<AnimationSystem>(engine));
     engine.addSubsystem(std::make_unique<MeshLibrary>(engine.content()));

@@ -39,9 +39,7 @@ bool pendingDestroy(const GameObject& o) {
     return false;
 }
 
-bool stillRegistered(const Handle<Collider>& c, uint32_t id) {
-    return c && c->record() && c->record()->id == id;
-}
+bool stillRegistered(const Handle<Collider>& c, uint32_t id) { return c && c->record() && c->record()->id == id; }
 
 // Wakes the dynamic bodies whose bounds overlap a box: something they rest on moved or went.
 struct WakeBodies : btBroadphaseAabbCallback {
@@ -75,8 +73,10 @@ bool PairRules::allowed(const btCollisionObject* o0, const btCollisionObject* o1
     BodyRecord* b0 = bodyOf(o0);
     BodyRecord* b1 = bodyOf(o1);
     if (b0 && b0 == b1) return false;
-    bool trigger0 = o0->getUserIndex() == kColliderObject && static_cast<ColliderRecord*>(o0->getUserPointer())->trigger;
-    bool trigger1 = o1->getUserIndex() == kColliderObject && static_cast<ColliderRecord*>(o1->getUserPointer())->trigger;
+    bool trigger0 =
+        o0->getUserIndex() == kColliderObject && static_cast<ColliderRecord*>(o0->getUserPointer())->trigger;
+    bool trigger1 =
+        o1->getUserIndex() == kColliderObject && static_cast<ColliderRecord*>(o1->getUserPointer())->trigger;
     if (trigger0 || trigger1) return b0 || b1;
     bool dynamic0 = o0->getUserIndex() == kBodyObject && !b0->kinematic;
     bool dynamic1 = o1->getUserIndex() == kBodyObject && !b1->kinematic;
@@ -102,7 +102,8 @@ BulletWorld::BulletWorld(Engine& engine, const CollisionTable& table) : engine_(
     }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(toBt(gravity_));
     world_->getPairCache()->setOverlapFilterCallback(&rules_);
     // Resting and static objects keep their bounds; the world updates them when it moves them.
@@ -433,7 +434,8 @@ void BulletWorld::applyDynamics(BodyRecord& b) {
             body.setAngularVelocity(btVector3(0, 0, 0));
             body.forceActivationState(ACTIVE_TAG);
         }
-        if (b.vehicles.empty() && body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        if (b.vehicles.empty() && body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
     }
     body.updateInertiaTensor();

@@ -89,3 +89,12 @@ TEST_F(RaycastVehicleTest, ReversesOnANegativeForce) {
     EXPECT_LT(vehicle->forwardSpeed(), -1.0f);
     EXPECT_LT(car->transform().position().z, -1.0f);
 }
+
+TEST_F(RaycastVehicleTest, TippedOnItsSideItStaysThereWithNoWheelDown) {
+    t.run(1);
+    car->transform().setPosition({0, 1.5f, 0});
+    car->transform().setEulerAngles({0, 30, 90});
+    t.run(3);
+    EXPECT_LT(std::abs(car->transform().up().y), 0.3f) << "lying on its side";
+    EXPECT_EQ(vehicle->groundedWheelCount(), 0);
+}
