@@ -29,14 +29,14 @@ void PointerRouter::route(const std::vector<Pointer>& pointers) {
         }
         Capture gone = std::move(captures_[i]);
         captures_.erase(captures_.begin() + static_cast<std::ptrdiff_t>(i));
-        release(std::move(gone), Pointer{id, {}, false, false, true, true}, true);
+        release(gone, Pointer{id, {}, false, false, true, true}, true);
     }
     for (const Pointer& p : pointers) {
         if (p.wentDown) {
             if (Capture* stale = find(p.id)) {  // lifted and put down again within one frame
                 Capture c = std::move(*stale);
                 std::erase_if(captures_, [&](const Capture& k) { return k.pointerId == p.id; });
-                release(std::move(c), p, true);
+                release(c, p, true);
             }
             press(p);
         } else if (p.held) {
@@ -46,7 +46,7 @@ void PointerRouter::route(const std::vector<Pointer>& pointers) {
             if (Capture* c = find(p.id)) {
                 Capture done = std::move(*c);
                 std::erase_if(captures_, [&](const Capture& k) { return k.pointerId == p.id; });
-                release(std::move(done), p, p.cancelled);
+                release(done, p, p.cancelled);
             }
     }
 }
@@ -74,7 +74,7 @@ void PointerRouter::drag(const Capture& c, const Pointer& p) {
         if (PointerTarget* live = t.get()) live->onPointerDrag(e);
 }
 
-void PointerRouter::release(Capture c, const Pointer& p, bool cancelled) {
+void PointerRouter::release(const Capture& c, const Pointer& p, bool cancelled) {
     bool over = !cancelled && c.receiver && ui_.receiverAt(p.position) == c.receiver.get();
     PointerEventData e = eventData(p);
     for (auto& t : c.targets)

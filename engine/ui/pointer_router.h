@@ -30,7 +30,7 @@ private:
 
     void press(const Pointer& p);
     void drag(const Capture& c, const Pointer& p);
-    void release(Capture c, const Pointer& p, bool cancelled);
+    void release(const Capture& c, const Pointer& p, bool cancelled);
     Capture* find(int pointerId);
     PointerEventData eventData(const Pointer& p) const;
 
