@@ -1,5 +1,7 @@
 #include "tests/support/test_engine.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/setup/engine_setup.h"
@@ -8,8 +10,8 @@
 
 namespace md::test {
 
-TestEngine::TestEngine(std::function<void(Registry&)> extra, std::filesystem::path contentFolder,
-                       std::unique_ptr<Settings> settings, pkg::PackageSetup packages) {
+TestEngine::TestEngine(const std::function<void(Registry&)>& extra, std::filesystem::path contentFolder,
+                       std::unique_ptr<Settings> settings, const pkg::PackageSetup& packages) {
     game::registerAll(registry_);
     if (extra) extra(registry_);
     registry_.resetClassWideState();
@@ -33,7 +35,7 @@ TestEngine::~TestEngine() {
 }
 
 void TestEngine::run(double seconds, float dt) {
-    int n = static_cast<int>(seconds / dt + 0.5);
+    int n = static_cast<int>(std::lround(seconds / dt));
     frames(n, dt);
 }
 

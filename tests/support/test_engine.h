@@ -17,8 +17,8 @@ namespace md::test {
 class TestEngine {
 public:
     // `extra` registers the test's own classes; `contentFolder` may be empty.
-    explicit TestEngine(std::function<void(Registry&)> extra = {}, std::filesystem::path contentFolder = {},
-                        std::unique_ptr<Settings> settings = nullptr, pkg::PackageSetup packages = {});
+    explicit TestEngine(const std::function<void(Registry&)>& extra = {}, std::filesystem::path contentFolder = {},
+                        std::unique_ptr<Settings> settings = nullptr, const pkg::PackageSetup& packages = {});
     ~TestEngine();
 
     Engine& engine() { return *engine_; }
