@@ -8,7 +8,13 @@
 #include "packages/steering/steering_wheel.h"
 #include "packages/uitween/panel_tween.h"
 #include "packages/valuetween/rotate_tweens.h"
+#include "packages/vehicle/chase_camera.h"
+#include "packages/vehicle/keyboard_driver.h"
+#include "packages/vehicle/stunt_detector.h"
+#include "packages/vehicle/vehicle.h"
 #include "packages/vehicle/vehicle_selector.h"
+#include "packages/vehicle/vehicle_wheel.h"
+#include "packages/vehicle2/vehicle_controller.h"
 
 namespace pkg {
 
@@ -17,7 +23,13 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<SteeringWheel>("SteeringWheel");
     registry.add<PanelTween>("PanelTween");
     registry.add<RotateTweens>("RotateTweens");
+    registry.add<VehicleWheel>("VehicleWheel");
+    registry.add<Vehicle>("Vehicle");
+    registry.add<StuntDetector>("StuntDetector");
+    registry.add<ChaseCamera>("ChaseCamera");
+    registry.add<KeyboardDriver>("KeyboardDriver");
     registry.add<VehicleSelector>("VehicleSelector");
+    registry.add<VehicleController>("VehicleController");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {

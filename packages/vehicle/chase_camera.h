@@ -16,11 +16,11 @@ namespace pkg {
 class ChaseCamera : public md::Behaviour {
 public:
     md::Handle<md::GameObject> target;
-    float distance = 6.5f;      // metres behind the target
-    float height = 2.2f;        // metres above it
-    float lookHeight = 1.0f;    // the point aimed at, metres above the target's origin
-    float turnSpeed = 3.5f;     // per second: how quickly the camera swings behind a new heading
-    float heightSpeed = 6;      // per second: how quickly it follows the target up and down
+    float distance = 6.5f;        // metres behind the target
+    float height = 2.2f;          // metres above it
+    float lookHeight = 1.0f;      // the point aimed at, metres above the target's origin
+    float turnSpeed = 3.5f;       // per second: how quickly the camera swings behind a new heading
+    float heightSpeed = 6;        // per second: how quickly it follows the target up and down
     float lookAroundRange = 150;  // degrees round the target at full horizontal look input
     float lookUpRange = 35;       // degrees up (or down) at full vertical look input
     float lookSpeed = 6;          // per second: how quickly the view follows the look inputs
@@ -61,8 +61,8 @@ private:
     void place();
 
     float lookX_ = 0, lookY_ = 0;
-    float heading_ = 0;       // degrees, smoothed
-    float focusHeight_ = 0;   // metres, smoothed
+    float heading_ = 0;                  // degrees, smoothed
+    float focusHeight_ = 0;              // metres, smoothed
     float lookAround_ = 0, lookUp_ = 0;  // degrees, smoothed
     bool placed_ = false;
 };

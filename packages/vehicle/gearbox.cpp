@@ -34,7 +34,7 @@ void Gearbox::update(const GearboxSettings& s, const GearboxInputs& in, float dt
     pauseLeft_ = std::max(0.0f, pauseLeft_ - dt);
     // A gear list that became shorter leaves no gear beyond its top.
     if (gear_ > s.topGear()) gear_ = s.topGear();
-    if (!s.automatic || shifting() || pauseLeft_ > 0) return;
+    if (!s.automatic || !in.onGround || shifting() || pauseLeft_ > 0) return;
     automaticChoice(s, in);
 }
 

@@ -8,7 +8,8 @@
 // engages reverse, and the accelerator then takes it back to first. A held upshift keeps it from
 // shifting down and a held downshift keeps it from shifting up (hold a low gear down a hill).
 // Presses shift one gear in either mode; the automatic then leaves the gear alone for a moment so
-// that a press is not undone at once.
+// that a press is not undone at once. With no driven wheel on the ground it keeps the gear: an
+// engine revving freely in the air says nothing about the road.
 #include <vector>
 
 namespace pkg {
@@ -32,6 +33,7 @@ struct GearboxInputs {
     float forwardSpeed = 0;  // metres per second, negative when rolling backwards
     bool holdUp = false;
     bool holdDown = false;
+    bool onGround = true;  // a driven wheel touches the ground; in the air the automatic waits
 };
 
 class Gearbox {

@@ -1,7 +1,5 @@
 #include "packages/vehicle/keyboard_driver.h"
 
-#include <algorithm>
-
 #include "packages/vehicle/vehicle.h"
 
 namespace pkg {
@@ -18,10 +16,11 @@ float KeyboardDriver::axis(const std::string& name) const {
 void KeyboardDriver::fixedUpdate() {
     if (!vehicle_) return;
     const float pedal = axis(pedalAxis);
-    vehicle_->setAccel(std::max(pedal, 0.0f));
-    vehicle_->setBrake(std::max(-pedal, 0.0f));
+    vehicle_->setAccel(pedal > 0 ? pedal : 0);
+    vehicle_->setBrake(pedal < 0 ? -pedal : 0);
     vehicle_->setSteer(axis(steerAxis));
-    vehicle_->setEbrake(std::max(axis(handbrakeAxis), 0.0f));
+    const float handbrake = axis(handbrakeAxis);
+    vehicle_->setEbrake(handbrake > 0 ? handbrake : 0);
     vehicle_->setBoost(boostKey != md::Key::None && input().key(boostKey));
 }
 

@@ -20,9 +20,9 @@ public:
     bool detectJumps = true;
     bool detectFlips = true;
     bool detectDrifts = true;
-    float minJumpTime = 0.3f;   // seconds in the air before it counts as a jump
-    float driftAngle = 20;      // degrees between heading and travel that count as a drift
-    float driftMinSpeed = 6;    // metres per second
+    float minJumpTime = 0.3f;  // seconds in the air before it counts as a jump
+    float driftAngle = 20;     // degrees between heading and travel that count as a drift
+    float driftMinSpeed = 6;   // metres per second
 
     bool airborne() const { return airborne_; }
     int jumps() const { return jumps_; }

@@ -101,6 +101,7 @@ void Vehicle::fixedUpdate() {
     if (!ready()) return;
     const float dt = time().fixedDeltaTime();
     crashLeft_ = std::max(0.0f, crashLeft_ - dt);
+    velocityBeforeStep_ = body_->velocity();
     const float v = chassis_->forwardSpeed();
     steerWheels(dt, v);
     drive(dt, v);
@@ -115,12 +116,13 @@ void Vehicle::steerWheels(float dt, float speed) {
 
 void Vehicle::drive(float dt, float speed) {
     const GearboxSettings gs = gearboxSettings();
-    gearbox_.update(gs, {rpm_, accel_, brake_, speed, upshiftHold_ > kHeld, downshiftHold_ > kHeld}, dt);
+    const bool held = drivenWheelOnGround();
+    gearbox_.update(gs, {rpm_, accel_, brake_, speed, upshiftHold_ > kHeld, downshiftHold_ > kHeld, held}, dt);
     const float ratio = gearbox_.ratio(gs);
     const bool swapped = automatic && gearbox_.gear() == Gearbox::kReverse;
     const float drivePedal = swapped ? brake_ : accel_;
     const float brakePedal = swapped ? accel_ : brake_;
-    rpm_ = engineSpeed(ratio, drivePedal, speed, dt);
+    rpm_ = engineSpeed(ratio, held, drivePedal, speed, dt);
 
     float torque = 0;
     if (ratio != 0 && !gearbox_.shifting() && rpm_ < redlineRpm)
@@ -146,10 +148,13 @@ void Vehicle::drive(float dt, float speed) {
     }
 }
 
-float Vehicle::engineSpeed(float ratio, float drivePedal, float speed, float dt) const {
-    bool held = false;  // a driven wheel on the ground ties the engine to the road
+bool Vehicle::drivenWheelOnGround() const {
     for (const Wheel& w : wheels_)
-        if (w.driven && chassis_->wheel(w.index).grounded) held = true;
+        if (w.driven && chassis_->wheel(w.index).grounded) return true;
+    return false;
+}
+
+float Vehicle::engineSpeed(float ratio, bool held, float drivePedal, float speed, float dt) const {
     if (ratio != 0 && held && drivenRadius_ > 0) {
         const float wheelRpm = std::abs(speed) / drivenRadius_ * kRpmPerRadianPerSecond;
         // Below idle the clutch slips and the engine keeps idling.
@@ -166,7 +171,8 @@ void Vehicle::pushBody(int grounded) {
         const float s = v.length();
         if (s > 0.01f) b.addForce(v * (-airDrag * s));
     }
-    if (boost_ && boostAcceleration > 0) b.addForce(transform().forward() * boostAcceleration, md::ForceMode::Acceleration);
+    if (boost_ && boostAcceleration > 0)
+        b.addForce(transform().forward() * boostAcceleration, md::ForceMode::Acceleration);
     if (grounded == 0 && rotationInput_ != md::Vec3::zero()) {
         const md::Vec3 turn = transform().right() * (rotationInput_.x * airRotation.x) +
                               transform().up() * (rotationInput_.y * airRotation.y) +
@@ -187,7 +193,11 @@ void Vehicle::lateUpdate() {
 }
 
 void Vehicle::onCollisionEnter(const md::Collision& contact) {
-    if (std::abs(md::dot(contact.relativeVelocity, contact.normal)) >= crashSpeed) crashLeft_ = crashTime;
+    // The contact is reported once the step has resolved it, so the closing speed it carries may
+    // already be small; the speed the hit took away along the normal tells how hard it was.
+    float closing = std::abs(md::dot(contact.relativeVelocity, contact.normal));
+    if (body_) closing = std::max(closing, std::abs(md::dot(velocityBeforeStep_ - body_->velocity(), contact.normal)));
+    if (closing >= crashSpeed) crashLeft_ = crashTime;
 }
 
 void Vehicle::describe(nlohmann::json& out) const {

@@ -34,11 +34,11 @@ public:
     float maxTorque = 320;
     std::vector<md::Vec2> torqueCurve = {{1000, 0.65f}, {4200, 1.0f}, {6800, 0.8f}};  // (rpm, share)
     float idleRpm = 900;
-    float redlineRpm = 6800;  // the limiter cuts the drive above it
+    float redlineRpm = 6800;   // the limiter cuts the drive above it
     float freeRevRate = 9000;  // rpm per second the engine revs with no wheel to hold it back
     // Gearbox.
     std::vector<float> gearRatios = {3.2f, 2.1f, 1.5f, 1.15f, 0.92f};
-    float reverseRatio = 3.3f;
+    float reverseRatio = 4.5f;
     float finalDrive = 3.7f;
     bool automatic = true;
     float shiftUpRpm = 6000;
@@ -123,7 +123,9 @@ private:
     void addWheels();
     void steerWheels(float dt, float speed);
     void drive(float dt, float speed);
-    float engineSpeed(float ratio, float drivePedal, float speed, float dt) const;
+    // A driven wheel on the ground ties the engine's speed to the road's.
+    bool drivenWheelOnGround() const;
+    float engineSpeed(float ratio, bool held, float drivePedal, float speed, float dt) const;
     void pushBody(int grounded);
     bool ready() const { return chassis_ && body_; }
 
@@ -141,6 +143,7 @@ private:
     float rpm_ = 0;
     float steerAngle_ = 0;
     float crashLeft_ = 0;
+    md::Vec3 velocityBeforeStep_;  // to tell how hard a hit was from the speed it took away
 };
 
 }  // namespace pkg

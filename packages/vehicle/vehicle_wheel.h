@@ -14,18 +14,18 @@ namespace pkg {
 
 class VehicleWheel : public md::Behaviour {
 public:
-    float radius = 0.34f;               // metres
-    float suspensionLength = 0.3f;      // metres of spring below the mounting point, unloaded
-    float suspensionTravel = 0.25f;     // metres the spring may compress
-    float suspensionStiffness = 22;     // per kilogram of the vehicle: 22 lets a quarter of it sag about 0.11 m
-    float compressionDamping = 4.4f;    // relative units, about critical for the stiffness above
+    float radius = 0.34f;             // metres
+    float suspensionLength = 0.3f;    // metres of spring below the mounting point, unloaded
+    float suspensionTravel = 0.25f;   // metres the spring may compress
+    float suspensionStiffness = 22;   // per kilogram of the vehicle: 22 lets a quarter of it sag about 0.11 m
+    float compressionDamping = 4.4f;  // relative units, about critical for the stiffness above
     float relaxationDamping = 2.6f;
-    float maxSuspensionForce = 60000;   // newtons
-    float grip = 2.0f;                  // friction: the wheel slides above this many times its load
-    float rollInfluence = 0.1f;         // 0: side forces roll the body as a real car's do; 1: not at all
+    float maxSuspensionForce = 60000;  // newtons
+    float grip = 2.0f;                 // friction: the wheel slides above this many times its load
+    float rollInfluence = 0.1f;        // 0: side forces roll the body as a real car's do; 1: not at all
     bool steered = false;
     bool driven = false;
-    bool handbrake = false;             // the hand-brake holds this wheel
+    bool handbrake = false;  // the hand-brake holds this wheel
 
     // The wheel as the physics wrapper takes it, mounted at `mounting` (vehicle's own axes).
     md::WheelSettings settings(md::Vec3 mounting) const;
