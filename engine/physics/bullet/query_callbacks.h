@@ -1,5 +1,6 @@
 #pragma once
 // Engine-private (includes Bullet): the filters and result callbacks behind ray and sphere casts.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/layer_mask.h"
@@ -22,7 +23,9 @@ struct QueryFilter {
 };
 
 struct ClosestRayCallback : btCollisionWorld::RayResultCallback {
-    explicit ClosestRayCallback(QueryFilter f) : filter(f) {}
+    // Bullet's default ray test against convex shapes drifts by centimetres on large boxes (a
+    // 1000 m ground), enough to make wheels lose the ground at rest; the GJK test is exact.
+    explicit ClosestRayCallback(QueryFilter f) : filter(f) { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
 

@@ -268,3 +268,18 @@ TEST_F(ContactTest, RayAndSphereCastsSeeOnlyTheLayersAsked) {
     EXPECT_FALSE(world().raycast({1.3f, 0, 0}, {0, 0, 1}, 50, hit)) << "the ray beside the walls misses";
     EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 2.5f, hit)) << "out of reach";
 }
+
+TEST_F(ContactTest, ARayMeetsTheTopOfAVeryLargeBoxExactly) {
+    // Wheels stand on rays like these; on a road-sized ground a few centimetres of error make the
+    // suspension jitter and the wheels lose the ground at rest.
+    for (float size : {20.0f, 400.0f, 1000.0f}) {
+        t.load(R"({"objects": [{"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [)" +
+               std::to_string(size) + ", 1, " + std::to_string(size) + R"(]}]}]})");
+        t.frames(1);
+        for (float x : {0.0f, 3.7f, size * 0.3f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(world().raycast({x, 1, -x}, {0, -1, 0}, 2, hit)) << size << " at " << x;
+            EXPECT_NEAR(hit.distance, 1, 2e-3f) << size << " at " << x;
+        }
+    }
+}
