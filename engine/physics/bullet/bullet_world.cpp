@@ -610,10 +610,19 @@ void BulletWorld::syncOut() {
         const Quat q = fromBt(frame.getRotation());
         Rigidbody& rb = *b.rigidbody;
         Transform& t = rb.transform();
-        t.setPosition(fromBt(frame.getOrigin()) - q * rb.centerOfMass());
-        t.setRotation(q);
-        b.cachedPosition = t.position();
-        b.cachedRotation = t.rotation();
+        const Vec3 position = fromBt(frame.getOrigin()) - q * rb.centerOfMass();
+        if (!rb.gameObject().parent()) {
+            // A root's local pose is its world pose: keep what was written instead of reading it back.
+            t.setLocalPosition(position);
+            t.setLocalRotation(q);
+            b.cachedPosition = position;
+            b.cachedRotation = t.localRotation();
+        } else {
+            t.setPosition(position);
+            t.setRotation(q);
+            b.cachedPosition = t.position();
+            b.cachedRotation = t.rotation();
+        }
         placeTriggers(b);
     }
 }

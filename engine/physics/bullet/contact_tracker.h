@@ -39,7 +39,6 @@ public:
     void forget(uint32_t colliderId);
     size_t touchingCount() const { return touching_.size(); }
 
-private:
     struct Touch {
         uint64_t key;
         ColliderRecord* a;
@@ -48,7 +47,10 @@ private:
         Vec3 point;
         Vec3 normalTowardsA;
     };
+
+private:
     static ContactEvent event(const Touch& t, bool enter);
+    void collect(const btPersistentManifold& m, const btManifoldPoint& p);
 
     std::vector<Touch> touching_;  // sorted by key
     std::vector<Touch> found_;
