@@ -50,6 +50,11 @@ std::shared_ptr<const Template> ReadContext::findTemplate(const std::string& nam
     return t;
 }
 
+std::string ReadContext::placedPath(const void* objectOrComponent) const {
+    auto it = placed_.find(objectOrComponent);
+    return it == placed_.end() ? std::string() : it->second;
+}
+
 void ReadContext::resolveDeferred() {
     std::string saved = path_;
     // Resolving may defer nothing new, but iterate by index in case an assignment does.

@@ -3,6 +3,7 @@
 // (for messages), where to put errors, and a way to ask for object references to be resolved
 // once every object of the file exists.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ public:
     // Resolves every deferred reference, in the order they were asked for.
     void resolveDeferred();
 
+    // Where in this file an object or a component was last configured, for the checks that
+    // run once the file is built; "" for one this file never names (a part of a template left
+    // as it is).
+    void notePlaced(const void* objectOrComponent) { placed_[objectOrComponent] = path_; }
+    std::string placedPath(const void* objectOrComponent) const;
+
 private:
     struct Deferred {
         std::string ref;
@@ -80,6 +87,7 @@ private:
     std::string path_;
     std::vector<ContentError> errors_;
     std::vector<Deferred> deferred_;
+    std::map<const void*, std::string> placed_;
     ObjectResolver resolver_;
     TemplateFinder templateFinder_;
 };

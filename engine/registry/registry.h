@@ -55,6 +55,9 @@ struct ClassInfo {
     std::vector<OpInfo> ops;
     unsigned hooks = 0;
     std::vector<void (*)()> resets;
+    // A check of the whole configuration, run once a scene file is built and its references are
+    // resolved: returns what is wrong with the component as set, or "" when nothing is.
+    std::string (*validate)(const Component&) = nullptr;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -242,6 +245,15 @@ public:
     // How to put the class's class-wide fields back to their start values.
     Reflector& classWide(void (*reset)()) {
         info_.resets.push_back(reset);
+        return *this;
+    }
+
+    // A check the scene loader runs on each component of the class once the file is built:
+    // `F` is a const member function returning what is wrong ("" when nothing is). A problem is
+    // a content error at the component's place in the file, and the scene is not loaded.
+    template <auto F>
+    Reflector& validate() {
+        info_.validate = [](const Component& c) -> std::string { return (static_cast<const T&>(c).*F)(); };
         return *this;
     }
 

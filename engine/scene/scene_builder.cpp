@@ -89,6 +89,7 @@ SceneBuilder::Result SceneBuilder::buildFromJson(const std::string& file, const 
         }
     }
     ctx.resolveDeferred();
+    for (auto& root : result.roots) validateComponents(*root, ctx, "");
     result.errors = ctx.errors();
     if (!result.errors.empty()) result.roots.clear();
     return result;
@@ -185,6 +186,7 @@ std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext&
         else name = j["name"].get<std::string>();
     }
     auto o = std::make_unique<GameObject>(engine_, name);
+    ctx.notePlaced(o.get());
     readPlacement(*o, j, ctx, scope);
     if (j.contains("components")) {
         ReadContext::Scope s(ctx, "components");
@@ -296,7 +298,22 @@ void SceneBuilder::readComponents(GameObject& o, const json& list, ReadContext& 
             target = &o.attachQuietly(info->create(), *info);
         }
         readFields(*target, c, ctx);
+        ctx.notePlaced(target);
     }
+}
+
+void SceneBuilder::validateComponents(const GameObject& o, ReadContext& ctx, const std::string& placedAbove) {
+    std::string placed = ctx.placedPath(&o);
+    if (placed.empty()) placed = placedAbove;
+    for (auto& c : o.components()) {
+        const ClassInfo& info = c->classInfo();
+        if (!info.validate) continue;
+        std::string problem = info.validate(*c);
+        if (problem.empty()) continue;
+        std::string at = ctx.placedPath(c.get());
+        ctx.errorAt(at.empty() ? placed : at, "object \"" + o.path() + "\": " + info.name + ": " + problem);
+    }
+    for (auto& child : o.children()) validateComponents(*child, ctx, placed);
 }
 
 void SceneBuilder::readFields(Component& c, const json& j, ReadContext& ctx) {
@@ -339,6 +356,8 @@ std::unique_ptr<GameObject> SceneBuilder::buildTemplateCopy(const Template& t, s
     std::unique_ptr<GameObject> root = readObject(t.root, ctx, scope, depth);
     if (root) scope.roots.push_back(root.get());
     ctx.resolveDeferred();
+    // A copy placed in a scene is checked with the scene, after the scene's overrides.
+    if (root && depth == 0) validateComponents(*root, ctx, "");
     errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
     return ctx.failed() ? nullptr : std::move(root);
 }
@@ -366,6 +385,7 @@ std::unique_ptr<GameObject> SceneBuilder::placeTemplate(const json& j, ReadConte
         return nullptr;
     }
     // Keys beside "template" override the copy's root; references in them are the scene's.
+    ctx.notePlaced(root.get());
     readPlacement(*root, j, ctx, scope);
     if (j.contains("components")) {
         ReadContext::Scope s(ctx, "components");

@@ -53,6 +53,10 @@ private:
     void useResolverOf(ReadContext& ctx, Scope& scope);
     GameObject* resolve(Scope& scope, const std::string& ref, std::string& problem);
     void useTemplateFinder(ReadContext& ctx);
+    // Runs the registered checks of every component under `o` (ClassInfo::validate).
+    // A problem is reported where the file configures the component, else where it places the
+    // nearest object above it.
+    void validateComponents(const GameObject& o, ReadContext& ctx, const std::string& placedAbove);
 
     Engine& engine_;
     ContentLibrary& content_;

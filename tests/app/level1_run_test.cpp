@@ -1,0 +1,151 @@
+// Level-1 played through the executable with the on-screen controls only, from recorded
+// timelines: won at the station, failed in the bonfire, and put back at a checkpoint.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class Level1Run : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("md-level1-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Plays the timeline headless from build index 1 and reads the dump it leaves.
+    void play(const std::string& timeline) {
+        std::string command = quote(MD_EXECUTABLE) + " --headless --build-index 1 --seed 3 --data-dir " +
+                              quote((dir / "data").string()) + " --input " +
+                              quote(std::string(MD_TEST_FIXTURES) + "/timelines/" + timeline) + " --dump " +
+                              quote((dir / "dump.json").string()) + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        int raw = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
+        std::ifstream in(dir / "dump.json");
+        dump = json::parse(in);
+    }
+
+    const json* object(const std::string& path) const {
+        for (auto& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    json component(const std::string& path, const std::string& type) const {
+        if (const json* o = object(path))
+            for (auto& c : (*o)["components"])
+                if (c["type"] == type) return c;
+        return nullptr;
+    }
+    bool shown(const std::string& path) const {
+        const json* o = object(path);
+        return o && (*o)["activeInHierarchy"].get<bool>();
+    }
+
+    // One column of rows from a database of the data folder, in row order.
+    std::vector<std::string> rows(const char* database, const char* sql) const {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((dir / "data" / database).string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    const unsigned char* text = sqlite3_column_text(statement, 0);
+                    out.emplace_back(text ? reinterpret_cast<const char*>(text) : "NULL");
+                }
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return out;
+    }
+    std::vector<std::string> progressionEvents() const {
+        return rows(
+            "analytics.db",
+            "SELECT name || '/' || param || '/' || value FROM events WHERE name = 'LevelProgression' ORDER BY seq");
+    }
+    std::vector<std::string> levelsUnlocked() const {
+        return rows("settings.db", "SELECT value FROM settings WHERE key = 'LevelsUnlocked'");
+    }
+
+    fs::path dir;
+    std::string output;
+    json dump;
+};
+
+}  // namespace
+
+TEST_F(Level1Run, TheOnScreenControlsDriveFromTheStartToTheStationAndTheCompletePanel) {
+    play("level1-win.txt");
+    EXPECT_EQ(dump["scene"], "Level-1");
+    EXPECT_TRUE(shown("HUD/Level_Complete"));
+    EXPECT_FALSE(shown("HUD/Level_Fail"));
+    EXPECT_FALSE(shown("HUD/InGame"));
+    for (const char* star : {"Star1", "Star2", "Star3"})
+        EXPECT_TRUE(shown(std::string("HUD/Level_Complete/Panel_Anim/Stars/") + star)) << star;
+    EXPECT_EQ(component("HUD/Level_Complete/Panel_Anim/Time", "Text")["text"].get<std::string>().substr(0, 7),
+              "00 : 09");
+    EXPECT_EQ(component("LevelManager", "GameManager")["fields"]["enemiesDefeated"], 2);
+    // The finish line's brakes held the car inside the station yard.
+    const json* car = object("PlayerCar");
+    ASSERT_NE(car, nullptr);
+    double z = (*car)["position"][2].get<double>();
+    EXPECT_GT(z, 205);
+    EXPECT_LT(z, 235);
+    EXPECT_EQ(levelsUnlocked(), std::vector<std::string>{"2"});
+    EXPECT_EQ(progressionEvents(),
+              (std::vector<std::string>{"LevelProgression/Started/Level1", "LevelProgression/Completed/Level1"}));
+}
+
+TEST_F(Level1Run, DrivingIntoTheBonfireBesideTheRoadFailsTheLevelWithItsText) {
+    play("level1-fire.txt");
+    EXPECT_TRUE(shown("HUD/Level_Fail"));
+    EXPECT_FALSE(shown("HUD/Level_Complete"));
+    EXPECT_EQ(component("HUD/Level_Fail/Panel_Anim/Cause", "Text")["text"], "You Are In a Fire");
+    EXPECT_TRUE(shown("HUD/InGame"));  // stays shown under the fail panel
+    EXPECT_EQ(component("LevelManager", "GameManager")["fields"]["startTimer"], false);
+    EXPECT_EQ((*object("PlayerCar"))["tag"], "Untagged");
+    EXPECT_TRUE(levelsUnlocked().empty());
+    EXPECT_EQ(progressionEvents(),
+              (std::vector<std::string>{"LevelProgression/Started/Level1", "LevelProgression/Failed/Level1"}));
+}
+
+TEST_F(Level1Run, TheRespawnButtonAndTheEKeyPutTheCarBackAtTheLastCheckpoint) {
+    play("level1-respawn.txt");
+    json respawn = component("PlayerCar", "Car_Position")["fields"];
+    EXPECT_EQ(respawn["CarPosition"], json::array({0, 0.1f, 60}));
+    const json& position = (*object("PlayerCar"))["position"];
+    EXPECT_NEAR(position[0].get<double>(), 0, 0.05);
+    EXPECT_NEAR(position[2].get<double>(), 60, 0.05);
+    EXPECT_TRUE(shown("HUD/InGame/ReSpawn"));  // the checkpoints are named "_Trigger"
+    EXPECT_EQ(component("LevelManager", "GameManager")["fields"]["enemiesDefeated"], 1);
+    // The first checkpoint went away when it was taken; the second waits.
+    int checkpoints = 0;
+    for (auto& o : dump["objects"])
+        if (o["name"] == "_Trigger") ++checkpoints;
+    EXPECT_EQ(checkpoints, 1);
+    EXPECT_FALSE(shown("HUD/Level_Complete"));
+    EXPECT_FALSE(shown("HUD/Level_Fail"));
+}
