@@ -84,7 +84,7 @@ TEST_F(ExecutableTest, ExitStatusesFollowTheKindOfProblem) {
         {{"--dt", "zero"}, 2, "--dt needs"},
         {{"--seconds"}, 2, "--seconds needs"},
         {headless({"--seconds", "0.5"}), 0, ""},
-        {headless({"--build-index", "9", "--seconds", "1"}), 2, "no scene at build index 9"},
+        {headless({"--build-index", "99", "--seconds", "1"}), 2, "no scene at build index 99"},
         {headless({"--scene", "Nowhere", "--seconds", "1"}), 2, "unknown scene \"Nowhere\""},
         {headless({"--input", badTimeline}), 2, "bad.txt:2: unknown event \"jump\""},
         {headless({"--input", (dir / "missing.txt").string()}), 2, "cannot read the input timeline"},

@@ -1,7 +1,9 @@
 // The exit prompt and the analytics start-up.
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "game/ads/ads_manager.h"
+#include "game/common/analytics.h"
 #include "game/flow/checkdepedency.h"
 #include "game/flow/exit.h"
 #include "packages/analytics/analytics_client.h"
@@ -71,7 +73,8 @@ TEST(Exit, ASecondCopyRemovesItselfAndTheFirstSurvivesSceneLoads) {
     t.load(kExitScene);
     t.frames(1);
     Handle<GameObject> first = t->find("Exit");
-    t->loadSceneFromJson("Again", nlohmann::json::parse(R"({"objects": [{"name": "Copy", "components": [{"type": "exit"}]}]})"));
+    t->loadSceneFromJson("Again",
+                         nlohmann::json::parse(R"({"objects": [{"name": "Copy", "components": [{"type": "exit"}]}]})"));
     t.frames(2);
     EXPECT_TRUE(first);
     EXPECT_EQ(t->find("Copy"), nullptr);
@@ -96,4 +99,68 @@ TEST(Startup, TheDependencyCheckLogsOneErrorLineAndSetsTheLevelOnlyWhenAvailable
             EXPECT_EQ(client->logLevel(), pkg::AnalyticsLogLevel::Info);
         }
     }
+}
+
+TEST(Exit, ThePanelShowsWhileTheRequestIsOpenAndItsButtonsCloseItOrQuit) {
+    test::TestEngine t{registerTestClasses};
+    t.load(R"({"objects": [{"name": "Exit", "components": [{"type": "exit", "ExitPanel": "Exit/Panel"},
+                              {"type": "ExitPanelSwitch", "prompt": "Exit", "panel": "Exit/Panel"}],
+                            "children": [{"name": "Panel", "active": false, "children": [
+                              {"name": "No", "components": [{"type": "Button",
+                                "onClick": [{"target": "Exit", "type": "exit", "op": "exitclose"}]}]},
+                              {"name": "Yes", "components": [{"type": "Button",
+                                "onClick": [{"target": "Exit", "type": "exit", "op": "Quit"}]}]}]}]}]})");
+    GameObject& panel = *t->roots()[0]->findChild("Panel");
+    t.frames(1);
+    EXPECT_FALSE(panel.activeSelf());
+    t->input().queueKey(Key::Escape, true);
+    t.frames(1);
+    EXPECT_TRUE(panel.activeSelf());  // in the frame of the key, with the game frozen
+    panel.findChild("No")->get<Button>()->onClick.fire();
+    t.frames(1);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(t->time().timeScale(), 1);
+    EXPECT_FALSE(t.platform().quitRequested());
+    t->input().queueKey(Key::Escape, false);
+    t.frames(1);
+    t->input().queueKey(Key::Escape, true);
+    t.frames(1);
+    EXPECT_TRUE(panel.activeSelf());  // a new request after the close
+    panel.findChild("Yes")->get<Button>()->onClick.fire();
+    EXPECT_TRUE(t.platform().quitRequested());
+}
+
+TEST(Startup, TheStartEventsAreLoggedWhateverTheCheckSaid) {
+    pkg::PackageSetup packages;
+    packages.analyticsStatus = pkg::DependencyStatus::UnavailableMissing;
+    test::TestEngine t{{}, {}, nullptr, packages};
+    t.load(R"({"objects": [{"name": "Boot", "components": [{"type": "checkdepedency"}]}]})");
+    auto* boot = t->find("Boot")->get<game::checkdepedency>();
+    boot->Call1();  // perhaps before the check has finished
+    pkg::analyticsOf(t.engine())->waitForWorkers();
+    boot->Call2();
+    auto events = pkg::analyticsOf(t.engine())->events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name + "/" + *events[0].param + "/" + *events[0].value,
+              "MainMenu_IOS/MainMenuPanel_IOS/Start_IOS");
+    EXPECT_EQ(events[1].name + "/" + *events[1].param + "/" + *events[1].value, "MainMenu/MainMenuPanel/Start");
+}
+
+// Run under ThreadSanitizer by `make tsan` (its filter takes the suites named for threads).
+TEST(StartupThread, TheCheckFinishesOnItsWorkerWhileTheGameLogsAndSwitchesScenes) {
+    test::TestEngine t;
+    auto* client = pkg::analyticsOf(t.engine());
+    for (int i = 0; i < 8; ++i) {
+        t.load(R"({"objects": [{"name": "Boot", "components": [{"type": "checkdepedency"}]}]})");
+        // The game goes on at once: events, log lines and the next scene while the checks run.
+        for (int j = 0; j < 20; ++j) {
+            game::LogAnalyticsEvent(t.engine(), "MainMenu", "MainMenuPanel", "Start");
+            t->log().info("main loop");
+        }
+        t.frames(1);
+    }
+    client->waitForWorkers();
+    EXPECT_EQ(t.log().count("DepdencySolved"), 8);
+    EXPECT_EQ(client->logLevel(), pkg::AnalyticsLogLevel::Debug);
+    EXPECT_EQ(client->events().size(), 160u);
 }

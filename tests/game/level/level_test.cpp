@@ -356,8 +356,10 @@ TEST_F(LevelTest, NextShowsTheLoadingOverlayForFiveSecondsThenOpensTheLevelSelec
     t.run(4.9);
     EXPECT_EQ(t->activeSceneName(), "Level-1");
     t.run(0.2);
-    EXPECT_EQ(GameManager::MenuScreen, "LevelSelect");
     EXPECT_EQ(t->activeSceneName(), "1-Menu");
+    // The menu read "LevelSelect" (and emptied it) and is on its way to the level selection.
+    EXPECT_EQ(GameManager::MenuScreen, "");
+    EXPECT_TRUE(shown("MenuCanvas/Loading1"));
     EXPECT_EQ(countEvent("LevelDesignEvents/NextLevelClicked/Level1"), 1);
 }
 

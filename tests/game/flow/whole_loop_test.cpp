@@ -1,0 +1,145 @@
+// The whole loop through the executable, from a fresh data folder: the splash, the main menu,
+// Play, the level selection, level 1 driven to the station and won, Next, and the level selection
+// again with level 2 pressable; then a second run on the same data folder.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the game headless on `data`; returns its exit status, with its output in `output`.
+int runGame(const fs::path& data, const std::vector<std::string>& args, std::string& output) {
+    std::string command = quote(MD_EXECUTABLE) + " --headless --seed 3 --data-dir " + quote(data.string());
+    for (auto& a : args) command += " " + quote(a);
+    command += " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    int raw = pclose(pipe);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+nlohmann::json readJson(const fs::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in);
+}
+
+// The dumped object at `path`, or null.
+nlohmann::json dumpedObject(const nlohmann::json& dump, const std::string& path) {
+    for (auto& o : dump["objects"])
+        if (o["path"] == path) return o;
+    return nullptr;
+}
+
+bool shown(const nlohmann::json& dump, const std::string& path) {
+    nlohmann::json o = dumpedObject(dump, path);
+    return !o.is_null() && o["activeInHierarchy"].get<bool>();
+}
+
+bool pressable(const nlohmann::json& dump, int level) {
+    nlohmann::json o = dumpedObject(dump, "MenuCanvas/LevelSelect/Panel_Anim/Level" + std::to_string(level));
+    for (auto& c : o["components"])
+        if (c["type"] == "Button") return c["fields"]["interactable"].get<bool>();
+    return false;
+}
+
+// "name/param/value" of every row of analytics.db, in order.
+std::vector<std::string> analyticsRows(const fs::path& data) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((data / "analytics.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name, ifnull(param, ''), ifnull(value, '') FROM events ORDER BY seq", -1, &st,
+                           nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            std::string row;
+            for (int i = 0; i < 3; ++i)
+                row += (i ? "/" : "") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            rows.push_back(row);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+class WholeLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("md-loop-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTheNextRun) {
+    std::string output;
+    // The splash's first page, seen from a data folder of its own.
+    ASSERT_EQ(runGame(dir / "peek", {"--seconds", "4", "--dump", (dir / "splash.json").string()}, output), 0) << output;
+    nlohmann::json splash = readJson(dir / "splash.json");
+    EXPECT_TRUE(shown(splash, "MenuCanvas/Splash/Disclaimer"));
+    EXPECT_FALSE(shown(splash, "MenuCanvas/MainMenu"));
+
+    // The main menu is up at 14 s and takes presses once the fade is over; the selection comes
+    // 7.75 s after Play, the level 7 s after its button. Level 1 is a straight drive to the station.
+    std::string loop = write("loop.txt",
+                             "16 click Play\n"
+                             "25 click Level1\n"
+                             "33.5 click Start\n"
+                             "35 key down W\n"
+                             "50 key up W\n"
+                             "51 click Next\n"
+                             "64 quit\n");
+    fs::path data = dir / "data";
+    output.clear();
+    ASSERT_EQ(runGame(data, {"--input", loop, "--dump", (dir / "loop.json").string()}, output), 0) << output;
+    const std::vector<std::string> expected = {
+        "MainMenu/MainMenuPanel/Start",                   // the main menu, after the splash
+        "MainMenuEvents/ButtonClicked/PlayButton",        // the level selection opened
+        "MainMenuEvents/ButtonClicked/LevelSelection:1",  // level 1 started
+        "LevelProgression/Started/Level1",
+        "LevelProgression/Completed/Level1",
+        "LevelDesignEvents/NextLevelClicked/Level1",
+    };
+    EXPECT_EQ(analyticsRows(data), expected) << output;
+    nlohmann::json end = readJson(dir / "loop.json");
+    EXPECT_EQ(end["scene"], "1-Menu");
+    EXPECT_TRUE(shown(end, "MenuCanvas/LevelSelect"));
+    EXPECT_TRUE(pressable(end, 1));
+    EXPECT_TRUE(pressable(end, 2));
+    EXPECT_FALSE(pressable(end, 3));
+
+    // Started again on the same data folder: Play, and level 2 is still pressable.
+    std::string again = write("again.txt", "16 click Play\n25 quit\n");
+    output.clear();
+    ASSERT_EQ(runGame(data, {"--input", again, "--dump", (dir / "again.json").string()}, output), 0) << output;
+    nlohmann::json second = readJson(dir / "again.json");
+    EXPECT_TRUE(shown(second, "MenuCanvas/LevelSelect"));
+    EXPECT_TRUE(pressable(second, 2));
+    EXPECT_FALSE(pressable(second, 3));
+}
