@@ -166,6 +166,11 @@ md::Routine GameManager::carDrag() {
 }
 
 void GameManager::CreateMessile() {
+    // L and the fire button reach this in every level; a level without a launcher must not crash.
+    if (!_go_Rocket1 || !PlayerCar) {
+        log().warning("CreateMessile: the level has no launch point (_go_Rocket1) or no PlayerCar");
+        return;
+    }
     md::GameObject* missile = engine().instantiate(_go_missile, _go_Rocket1->transform().position(), md::Quat::identity());
     if (!missile) return;
     md::Vec3 car = PlayerCar->transform().eulerAngles();

@@ -257,6 +257,14 @@ TEST_F(LevelTest, AMissileLeavesFromTheLauncherFiveDegreesBelowTheCarsPitch) {
     EXPECT_NEAR(missile->transform().position().y, 5, 0.5);
 }
 
+TEST_F(LevelTest, WithoutALaunchPointTheFireKeyWarnsInsteadOfCrashing) {
+    start(1, R"(, "_go_Rocket1": null)");
+    t->input().queueKey(Key::L, true);
+    t.frames(2);
+    EXPECT_GE(t.log().count("CreateMessile: the level has no launch point (_go_Rocket1) or no PlayerCar"), 1);
+    EXPECT_EQ(t->find("TestMissile(Clone)"), nullptr);
+}
+
 TEST_F(LevelTest, TheRespawnPointIsTheStartThenTheLastCheckpointWithTheRollCleared) {
     start();
     auto& car = object("Car");
