@@ -14,6 +14,8 @@ SOURCE_PATHS_RE := ^$(CURDIR)/(engine|packages|game|app|tests|bench)/
 # The tests `make tsan` runs: a ctest regex over "Suite.Test" names. When a new suite starts threads
 # (or talks to code that does), add its name here with another `|Name`.
 TSAN_TESTS ?= Analytics|Thread|Ad
+# Options for the benchmark program, e.g. BENCH_ARGS='--benchmark_filter=Routines --benchmark_repetitions=5'.
+BENCH_ARGS ?=
 
 .PHONY: deps run test bench configure-debug configure-release clean format lint sanitize tsan
 
@@ -32,11 +34,11 @@ test: configure-debug
 
 run: configure-release
 	cmake --build --preset release -j $(JOBS) --target missiondrive
-	./build/release/app/missiondrive --seconds 6 --log /dev/stdout
+	scripts/run-game build/release/app/missiondrive
 
 bench: configure-release
 	cmake --build --preset release -j $(JOBS) --target md_bench
-	./build/release/bench/md_bench
+	./build/release/bench/md_bench $(BENCH_ARGS)
 
 format: deps
 	clang-format -i $(SOURCES)

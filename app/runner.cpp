@@ -124,7 +124,7 @@ private:
             while (next < timeline_.events.size() && timeline_.events[next].time <= frameEnd + 1e-9)
                 quit = apply(timeline_.events[next++]) || quit;
             if (!inputError_.empty()) return bad(inputError_);
-            if (frontend_ && !frontend_->pumpEvents(engine_->input())) quit = true;
+            if (frontend_ && !frontend_->pumpEvents(*engine_)) quit = true;
             engine_->tick(static_cast<float>(realTime ? frameEnd - previousEnd : dt));
             previousEnd = frameEnd;
             if (pointers_) pointers_->afterFrame();
@@ -178,7 +178,7 @@ private:
     std::unique_ptr<md::Engine> engine_;
     std::unique_ptr<PointerDriver> pointers_;  // made at the first pointer event
     std::string inputError_;                   // a timeline event that cannot be played
-    std::atomic<double> frameTime_{0};  // read by the log's clock, also from worker threads
+    std::atomic<double> frameTime_{0};         // read by the log's clock, also from worker threads
 };
 
 }  // namespace

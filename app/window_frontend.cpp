@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/device_input.h"
 #include "engine/core/engine.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
@@ -30,11 +31,15 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(const Options& options,
 }
 
 WindowFrontend::WindowFrontend(std::unique_ptr<md::Display> display, const Options& options)
-    : display_(std::move(display)), events_(std::make_unique<md::WindowEvents>(*display_)), stats_(options.stats) {}
+    : display_(std::move(display)),
+      events_(std::make_unique<md::WindowEvents>(*display_)),
+      tilt_(std::make_unique<TiltStandIn>()),
+      stats_(options.stats),
+      askedOffscreen_(options.offscreen) {}
 
 WindowFrontend::~WindowFrontend() = default;
 
-bool WindowFrontend::offscreen() const { return display_->offscreen(); }
+bool WindowFrontend::offscreen() const { return askedOffscreen_; }
 
 std::unique_ptr<md::Platform> WindowFrontend::makePlatform(md::Log& log) {
     return std::make_unique<md::WindowPlatform>(log, *display_);
@@ -52,7 +57,17 @@ bool WindowFrontend::installRenderer(md::Engine& engine) {
     return true;
 }
 
-bool WindowFrontend::pumpEvents(md::Input& input) { return events_->pump(input); }
+bool WindowFrontend::pumpEvents(md::Engine& engine) {
+    bool open = events_->pump(engine.input());
+    if (display_->offscreen()) return open;
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - lastPump_).count();
+    lastPump_ = now;
+    if (!gamepad_) gamepad_ = std::make_unique<GamepadControls>(engine);
+    gamepad_->apply(events_->gamepad());
+    tilt_->apply(engine.input(), events_->gamepad(), dt);
+    return open;
+}
 
 double WindowFrontend::secondsSinceStart() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -62,7 +77,8 @@ void WindowFrontend::pace() {
     // With vsync the swap already waits for the screen; the short floor only stops a driver that
     // ignores vsync (a virtual X server) from spinning. Without vsync, 60 frames a second.
     using namespace std::chrono;
-    const auto floor = duration_cast<steady_clock::duration>(duration<double>(display_->vsync() ? 1.0 / 240 : 1.0 / 60));
+    const auto floor =
+        duration_cast<steady_clock::duration>(duration<double>(display_->vsync() ? 1.0 / 240 : 1.0 / 60));
     auto next = lastFrame_ + floor;
     auto now = steady_clock::now();
     if (next > now) std::this_thread::sleep_until(next);

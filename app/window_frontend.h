@@ -1,7 +1,9 @@
 #pragma once
 // The runner's window: the display (a visible window, or an offscreen GL context), the desktop
 // platform that reports the window's size, the renderer installed into the engine, the window's
-// events and the pacing of real-time frames. The runner makes one unless it runs --headless.
+// events and devices, and the pacing of real-time frames. The runner makes one unless it runs
+// --headless. Only a visible window reads devices (keyboard, mouse, touch, game controller, the
+// tilt stand-in): an offscreen run sees exactly what its timeline gives, like a headless one.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -12,13 +14,15 @@
 namespace md {
 class Display;
 class Engine;
-class Input;
 class Log;
 class Platform;
 class WindowEvents;
 }  // namespace md
 
 namespace app {
+
+class GamepadControls;
+class TiltStandIn;
 
 class WindowFrontend {
 public:
@@ -28,13 +32,16 @@ public:
                                                 const std::function<void(const std::string&)>& say);
     ~WindowFrontend();
 
+    // Whether the run asked for --offscreen, which runs on frame time. A window that could not be
+    // opened (no display) still runs on the wall clock, unseen, like the window it stands for.
     bool offscreen() const;
     std::unique_ptr<md::Platform> makePlatform(md::Log& log);
     // Adds the renderer to the engine's subsystems; false (after logging why) when it cannot draw.
     bool installRenderer(md::Engine& engine);
 
-    // Feeds the window's keys, mouse and touches to `input`; false once the window was closed.
-    bool pumpEvents(md::Input& input);
+    // Feeds the window's keys, mouse, touches and controller to the engine's input and virtual
+    // axes; false once the window was closed.
+    bool pumpEvents(md::Engine& engine);
     double secondsSinceStart() const;
     // Keeps a window's frames from running faster than the screen shows them.
     void pace();
@@ -44,9 +51,13 @@ private:
 
     std::unique_ptr<md::Display> display_;
     std::unique_ptr<md::WindowEvents> events_;
+    std::unique_ptr<GamepadControls> gamepad_;  // made at the first frame, once the packages are in
+    std::unique_ptr<TiltStandIn> tilt_;
     bool stats_;
+    bool askedOffscreen_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastFrame_ = started_;
+    std::chrono::steady_clock::time_point lastPump_ = started_;
 };
 
 }  // namespace app

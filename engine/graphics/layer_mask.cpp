@@ -21,7 +21,8 @@ int layerOf(const json& item, const ContentLibrary* content, ReadContext& ctx) {
     std::string name = item.get<std::string>();
     int index = content ? content->layerIndex(name) : (name == "Default" ? 0 : -1);
     if (index < 0)
-        ctx.error(unknownNameMessage("layer", name, content ? content->layerNames() : std::vector<std::string>{"Default"}));
+        ctx.error(
+            unknownNameMessage("layer", name, content ? content->layerNames() : std::vector<std::string>{"Default"}));
     return index;
 }
 

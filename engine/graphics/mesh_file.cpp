@@ -30,7 +30,8 @@ bool readVectors(const json& j, const char* key, size_t count, std::vector<V>& o
     for (size_t i = 0; i < list.size(); ++i) {
         float v[3] = {0, 0, 0};
         if (!readNumbers(list[i], count, v)) {
-            problem = std::string(key) + "[" + std::to_string(i) + "]: expected " + (count == 3 ? "[x, y, z]" : "[u, v]");
+            problem =
+                std::string(key) + "[" + std::to_string(i) + "]: expected " + (count == 3 ? "[x, y, z]" : "[u, v]");
             return false;
         }
         if constexpr (std::is_same_v<V, Vec3>) out.push_back({v[0], v[1], v[2]});
@@ -124,8 +125,7 @@ std::optional<MeshData> meshFromJson(const json& j, const std::string& name, std
     return m;
 }
 
-std::optional<MeshData> readMeshFile(const std::filesystem::path& file, const std::string& name,
-                                     std::string& problem) {
+std::optional<MeshData> readMeshFile(const std::filesystem::path& file, const std::string& name, std::string& problem) {
     // Messages name the file as content writes it: meshes/<name>.json.
     const std::string shown = file.parent_path().filename().string() + "/" + file.filename().string();
     std::string readProblem;

@@ -14,9 +14,9 @@ struct NamedShape {
     const char* name;
     PrimitiveShape shape;
 };
-constexpr NamedShape kShapes[] = {{"Box", PrimitiveShape::Box},           {"Plane", PrimitiveShape::Plane},
-                                  {"Sphere", PrimitiveShape::Sphere},     {"Cylinder", PrimitiveShape::Cylinder},
-                                  {"Cone", PrimitiveShape::Cone},         {"Capsule", PrimitiveShape::Capsule}};
+constexpr NamedShape kShapes[] = {{"Box", PrimitiveShape::Box},       {"Plane", PrimitiveShape::Plane},
+                                  {"Sphere", PrimitiveShape::Sphere}, {"Cylinder", PrimitiveShape::Cylinder},
+                                  {"Cone", PrimitiveShape::Cone},     {"Capsule", PrimitiveShape::Capsule}};
 
 // Collects vertices and triangles. Triangles are turned to face the way their vertex normals
 // point, so each generator only has to say which vertices form a triangle, not in which order.
@@ -119,8 +119,8 @@ void addSphereBand(MeshBuilder& b, float radius, float centreY, float fromLat, f
         for (int s = 0; s <= kSegments; ++s) {
             float a = 2 * kPi * static_cast<float>(s) / kSegments;
             Vec3 n = around(a, std::cos(lat), std::sin(lat));
-            row.push_back(b.vertex(n * radius + Vec3{0, centreY, 0}, n,
-                                   {static_cast<float>(s) / kSegments, v0 + (v1 - v0) * t}));
+            row.push_back(
+                b.vertex(n * radius + Vec3{0, centreY, 0}, n, {static_cast<float>(s) / kSegments, v0 + (v1 - v0) * t}));
         }
         if (r > 0)
             for (int s = 0; s < kSegments; ++s)

@@ -83,6 +83,47 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, uv); }
 )";
 
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+
+uniform mat4 uViewProjection;
+
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+
+uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, 1 when fog is on (else 0)
+uniform float uAdditive;  // 1: fog fades the particle out instead of towards the fog colour
+
+out vec4 fragColor;
+
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    float d = distance(vWorld, uCameraPosition);
+    float fog = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    if (uAdditive > 0.5) fragColor = vec4(c.rgb * (1.0 - fog), c.a);
+    else fragColor = vec4(mix(c.rgb, uFogColor, fog), c.a);
+}
+)";
+
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -12,6 +12,11 @@ extern const char* const kLitFragment;
 extern const char* const kFullScreenVertex;
 extern const char* const kCopyFragment;
 
+// Particles: world-space squares already turned to the camera, tinted by a vertex colour, with
+// the same distance fog as meshes.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+
 // UI quads in the target's pixels (origin top-left), tinted by a vertex colour. A vertex with
 // coverage 1 reads the glyph atlas, whose red channel is how much of the pixel the glyph covers.
 extern const char* const kUiVertex;

@@ -37,11 +37,16 @@ bool Display::create(const DisplayOptions& options, std::string& problem) {
         problem = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
-    sdlStarted_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!offscreen_ && drawsNowhere(driver)) {
         problem = hasWindowSystem() ? std::string("the video driver \"") + driver + "\" cannot show a window"
                                     : "no display (DISPLAY is not set)";
+        return false;
+    }
+    // Loaded once for the process and never unloaded (SDL otherwise unloads it with the last GL
+    // window); see the destructor.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        problem = std::string("cannot load OpenGL: ") + SDL_GetError();
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -49,7 +54,8 @@ bool Display::create(const DisplayOptions& options, std::string& problem) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | (offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | (offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (!window_) {
@@ -74,7 +80,8 @@ bool Display::create(const DisplayOptions& options, std::string& problem) {
 Display::~Display() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video system and the GL library stay up until the process ends: unloading the GL driver
+    // would make its allocations for the life of the process show as leaks of a library that is gone.
 }
 
 std::string Display::description() const {

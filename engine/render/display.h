@@ -56,7 +56,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool sdlStarted_ = false;
     bool offscreen_ = false;
     bool vsync_ = false;
     GlApi gl_;

@@ -17,7 +17,7 @@ struct LineMetrics {
 
 struct GlyphBitmap {
     int width = 0, height = 0;
-    int left = 0, top = 0;               // from the pen position on the baseline to the bitmap's top-left (y down)
+    int left = 0, top = 0;                // from the pen position on the baseline to the bitmap's top-left (y down)
     std::vector<unsigned char> coverage;  // width * height, top row first
 };
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/math/vec.h"
 #include "engine/render/font_face.h"
 #include "engine/render/gl_api.h"
-#include "engine/math/vec.h"
 
 namespace md {
 

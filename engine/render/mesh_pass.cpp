@@ -62,12 +62,14 @@ void MeshPass::buildBatches(const CameraView& view) {
             visible_.push_back(&item);
     // Solid ones grouped by what a draw call binds; see-through ones farthest first, since each
     // blends over what is behind it.
-    auto solidEnd = std::stable_partition(visible_.begin(), visible_.end(), [](const Item* i) { return !i->transparent; });
+    auto solidEnd =
+        std::stable_partition(visible_.begin(), visible_.end(), [](const Item* i) { return !i->transparent; });
     std::stable_sort(visible_.begin(), solidEnd, [](const Item* a, const Item* b) {
         return a->mesh != b->mesh ? a->mesh < b->mesh : a->texture < b->texture;
     });
     auto distance2 = [&](const Item* i) { return (i->centre - view.position).sqrLength(); };
-    std::stable_sort(solidEnd, visible_.end(), [&](const Item* a, const Item* b) { return distance2(a) > distance2(b); });
+    std::stable_sort(solidEnd, visible_.end(),
+                     [&](const Item* a, const Item* b) { return distance2(a) > distance2(b); });
 
     instances_.clear();
     batches_.clear();

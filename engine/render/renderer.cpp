@@ -29,10 +29,10 @@ PixelRect viewportOf(const Camera& camera, int width, int height) {
     float x0 = clamp01(camera.viewportPosition.x), y0 = clamp01(camera.viewportPosition.y);
     float x1 = clamp01(camera.viewportPosition.x + camera.viewportSize.x);
     float y1 = clamp01(camera.viewportPosition.y + camera.viewportSize.y);
-    int left = static_cast<int>(x0 * static_cast<float>(width) + 0.5f);
-    int right = static_cast<int>(x1 * static_cast<float>(width) + 0.5f);
-    int top = static_cast<int>(y0 * static_cast<float>(height) + 0.5f);
-    int bottom = static_cast<int>(y1 * static_cast<float>(height) + 0.5f);
+    int left = static_cast<int>(std::lround(x0 * static_cast<float>(width)));
+    int right = static_cast<int>(std::lround(x1 * static_cast<float>(width)));
+    int top = static_cast<int>(std::lround(y0 * static_cast<float>(height)));
+    int bottom = static_cast<int>(std::lround(y1 * static_cast<float>(height)));
     return {left, height - bottom, right - left, bottom - top};
 }
 
@@ -47,27 +47,27 @@ std::vector<ImageEffect*> effectsOn(const Camera& camera) {
 
 std::unique_ptr<Renderer> Renderer::create(Engine& engine, Display& display, RendererOptions options,
                                            std::string& problem) {
-    auto meshes = MeshPass::create(display.gl(), problem);
-    if (!meshes) return nullptr;
-    auto copy = ShaderProgram::build(display.gl(), shaders::kFullScreenVertex, shaders::kCopyFragment, problem);
-    if (!copy) return nullptr;
-    auto ui = UiPass::create(display.gl(), engine.log(), problem);
-    if (!ui) return nullptr;
-    return std::unique_ptr<Renderer>(
-        new Renderer(engine, display, options, std::move(meshes), std::move(copy), std::move(ui)));
+    Passes passes;
+    const GlApi& gl = display.gl();
+    if (!(passes.meshes = MeshPass::create(gl, problem))) return nullptr;
+    if (!(passes.particles = ParticlePass::create(gl, problem))) return nullptr;
+    if (!(passes.ui = UiPass::create(gl, engine.log(), problem))) return nullptr;
+    if (!(passes.copy = ShaderProgram::build(gl, shaders::kFullScreenVertex, shaders::kCopyFragment, problem)))
+        return nullptr;
+    return std::unique_ptr<Renderer>(new Renderer(engine, display, options, std::move(passes)));
 }
 
-Renderer::Renderer(Engine& engine, Display& display, RendererOptions options, std::unique_ptr<MeshPass> meshes,
-                   std::unique_ptr<ShaderProgram> copy, std::unique_ptr<UiPass> ui)
+Renderer::Renderer(Engine& engine, Display& display, RendererOptions options, Passes passes)
     : engine_(engine),
       display_(display),
       gl_(display.gl()),
       options_(options),
       textures_(gl_, contentFolderOf(engine), engine.log()),
       effectShaders_(gl_, contentFolderOf(engine), engine.log()),
-      meshes_(std::move(meshes)),
-      copy_(std::move(copy)),
-      ui_(std::move(ui)),
+      meshes_(std::move(passes.meshes)),
+      particles_(std::move(passes.particles)),
+      ui_(std::move(passes.ui)),
+      copy_(std::move(passes.copy)),
       pool_(gl_, textures_) {
     gl_.GenVertexArrays(1, &emptyVao_);
     GLint textureSize = 0, bufferSize = 0;
@@ -87,10 +87,17 @@ void Renderer::render() {
     frameScale_ = frameScale();
     if (!ensureFrameTarget(v.width * frameScale_, v.height * frameScale_)) return;
     meshes_->gather(engine_, textures_);
+    particles_->gather(engine_, textures_);
     drawCameras();
     drawUi();
     drawOverlays();
     writeScreenshots();
+    double milliseconds = 0;
+    if (options_.stats) {
+        // To the end of the GPU's work, and before the swap, which waits for the screen.
+        gl_.Finish();
+        milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    }
     present();
     pool_.endFrame();
     lastStats_ = stats_;
@@ -99,8 +106,7 @@ void Renderer::render() {
         std::snprintf(text, sizeof text, "OpenGL reported error 0x%04x in this frame", error);
         engine_.log().warning(text);
     }
-    if (options_.stats)
-        reportStats(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (options_.stats) reportStats(milliseconds);
 }
 
 int Renderer::frameScale() {
@@ -114,8 +120,9 @@ int Renderer::frameScale() {
 bool Renderer::ensureFrameTarget(int width, int height) {
     if (frame_ && frame_->width() == width && frame_->height() == height) return true;
     frame_ = RenderTarget::create(gl_, width, height, true);
-    if (!frame_) engine_.log().warning("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
-                                       " frame picture; nothing is drawn");
+    if (!frame_)
+        engine_.log().warning("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                              " frame picture; nothing is drawn");
     return frame_ != nullptr;
 }
 
@@ -192,7 +199,10 @@ void Renderer::drawCameraView(Camera& camera, RenderTarget& target, PixelRect re
         sun.direction = light->transform().forward().normalized();
         sun.color = Vec3{light->color.r, light->color.g, light->color.b} * light->intensity;
     }
-    meshes_->draw(view, sun, RenderSettings::current(engine_), stats_);
+    const SceneLighting lighting = RenderSettings::current(engine_);
+    meshes_->draw(view, sun, lighting, stats_);
+    const Quat turn = camera.transform().rotation();
+    particles_->draw(view, turn * Vec3::right(), turn * Vec3::up(), lighting, stats_);
     gl_.Disable(GL_SCISSOR_TEST);
 }
 
@@ -204,8 +214,8 @@ void Renderer::runEffects(const std::vector<ImageEffect*>& effects, Camera& came
         // The camera draws over what is already there, so its picture starts as that part.
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, source.target->framebuffer());
-        gl_.BlitFramebuffer(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, 0, 0, rect.width,
-                            rect.height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        gl_.BlitFramebuffer(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, 0, 0, rect.width, rect.height,
+                            GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
     drawCameraView(camera, *source.target, {0, 0, rect.width, rect.height});
     for (ImageEffect* effect : effects) {
@@ -279,8 +289,9 @@ void Renderer::drawUi() {
     std::vector<UiDrawItem> items = ui->drawList();
     stats_.uiElements = static_cast<int>(items.size());
     frame_->bind();
-    ui_->draw(items, screenToFrame(), frame_->width(), frame_->height(),
-              [this](const std::string& name) { return spriteTexture(name); }, textures_.whiteTexture(), stats_);
+    ui_->draw(
+        items, screenToFrame(), frame_->width(), frame_->height(),
+        [this](const std::string& name) { return spriteTexture(name); }, textures_.whiteTexture(), stats_);
 }
 
 void Renderer::drawTexture(const Rect& screenRect, const Texture& texture) {
@@ -314,7 +325,8 @@ void Renderer::blit(const Texture& source, const Texture& destination, const Eff
     const TextureStore::Entry* from = textures_.find(source);
     const TextureStore::Entry* to = textures_.find(destination);
     if (!from || !to || !to->target || from == to) {
-        engine_.log().warning("blit skipped: the source must be a live texture and the destination another render texture");
+        engine_.log().warning(
+            "blit skipped: the source must be a live texture and the destination another render texture");
         return;
     }
     drawFullScreen(prepare(material), from->texture, *to->target, {0, 0, to->width, to->height});
@@ -344,8 +356,7 @@ void Renderer::writeScreenshots() {
         std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
         if (writePng(request.file, image))
             engine_.log().info("screenshot " + request.file.string() + " (" + size + ")");
-        else
-            engine_.log().warning("cannot write the screenshot " + request.file.string());
+        else engine_.log().warning("cannot write the screenshot " + request.file.string());
     }
     screenshots_.clear();
 }

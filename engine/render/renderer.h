@@ -1,10 +1,10 @@
 #pragma once
 // The desktop renderer: step 7 of every frame. It draws each camera in order (those with a target
 // texture first, then the screen's, each group by depth) into the frame picture, runs the
-// cameras' image effects, draws the UI and the textures scripts asked to see on the screen over
-// it, and shows the picture letterboxed 16:9 in the window. Screenshots are
-// taken from the frame picture; a screenshot asked for at N times the size has the whole frame
-// drawn at that size (and shrunk for the window), so its detail is real.
+// cameras' image effects (each camera draws its meshes, then its particles), draws the UI and the textures scripts
+// asked to see on the screen over it, and shows the picture letterboxed 16:9 in the window. Screenshots are taken from
+// the frame picture; a screenshot asked for at N times the size has the whole frame drawn at that size (and shrunk for
+// the window), so its detail is real.
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -17,6 +17,7 @@
 #include "engine/render/effect_shaders.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/mesh_pass.h"
+#include "engine/render/particle_pass.h"
 #include "engine/render/png_file.h"
 #include "engine/render/render_target.h"
 #include "engine/render/target_pool.h"
@@ -73,8 +74,13 @@ private:
         EffectMaterial material;
     };
 
-    Renderer(Engine& engine, Display& display, RendererOptions options, std::unique_ptr<MeshPass> meshes,
-             std::unique_ptr<ShaderProgram> copy, std::unique_ptr<UiPass> ui);
+    struct Passes {
+        std::unique_ptr<MeshPass> meshes;
+        std::unique_ptr<ParticlePass> particles;
+        std::unique_ptr<UiPass> ui;
+        std::unique_ptr<ShaderProgram> copy;
+    };
+    Renderer(Engine& engine, Display& display, RendererOptions options, Passes passes);
     int frameScale();
     bool ensureFrameTarget(int width, int height);
     RenderTarget* cameraTarget(Camera& camera);
@@ -102,8 +108,9 @@ private:
     TextureStore textures_;
     EffectShaders effectShaders_;
     std::unique_ptr<MeshPass> meshes_;
-    std::unique_ptr<ShaderProgram> copy_;
+    std::unique_ptr<ParticlePass> particles_;
     std::unique_ptr<UiPass> ui_;
+    std::unique_ptr<ShaderProgram> copy_;
     TargetPool pool_;
     GLuint emptyVao_ = 0;
     std::unique_ptr<RenderTarget> frame_;

@@ -49,7 +49,7 @@ Pixels circle() {
         for (int x = 0; x < 64; ++x) {
             float dx = static_cast<float>(x) + 0.5f - 32, dy = static_cast<float>(y) + 0.5f - 32;
             float edge = std::clamp(31.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            p.set(x, y, 255, 255, 255, static_cast<unsigned char>(edge * 255 + 0.5f));
+            p.set(x, y, 255, 255, 255, static_cast<unsigned char>(std::lround(edge * 255)));
         }
     return p;
 }

@@ -56,8 +56,8 @@ private:
     const GlApi& gl_;
     std::filesystem::path folder_;
     Log& log_;
-    std::vector<Entry> entries_;  // id - 1
-    std::vector<GLuint> owned_;   // picture textures to delete at the end
+    std::vector<Entry> entries_;                            // id - 1
+    std::vector<GLuint> owned_;                             // picture textures to delete at the end
     std::map<std::string, Texture, std::less<>> pictures_;  // also remembers missing ones (empty)
 };
 

@@ -102,8 +102,8 @@ void UiPass::addQuad(const Corner (&c)[4], GLuint texture, bool coverage, Color 
     const float cov = coverage ? 1.0f : 0.0f;
     // Two triangles: 0-1-2 and 0-2-3.
     for (int i : {0, 1, 2, 0, 2, 3})
-        vertices_.push_back({c[i].position.x, c[i].position.y, c[i].uv.x, c[i].uv.y, color.r, color.g, color.b,
-                             color.a, cov});
+        vertices_.push_back(
+            {c[i].position.x, c[i].position.y, c[i].uv.x, c[i].uv.y, color.r, color.g, color.b, color.a, cov});
     batches_.back().count += 6;
 }
 
@@ -173,8 +173,8 @@ bool UiPass::build(const std::vector<UiDrawItem>& items, float scale, const Spri
     return fitted;
 }
 
-void UiPass::draw(const std::vector<UiDrawItem>& items, float scale, int width, int height,
-                  const SpriteLookup& sprites, GLuint white, FrameStats& stats) {
+void UiPass::draw(const std::vector<UiDrawItem>& items, float scale, int width, int height, const SpriteLookup& sprites,
+                  GLuint white, FrameStats& stats) {
     if (items.empty()) return;
     if (!build(items, scale, sprites, white) && glyphs_) {
         // The atlas was full of glyphs of earlier frames: start it afresh with this frame's.

@@ -161,7 +161,9 @@ void WindowEvents::handleController(const SDL_Event& e) {
             case SDL_CONTROLLER_AXIS_RIGHTX: gamepad_.rightX = withoutDeadZone(raw, kStickDeadZone); break;
             case SDL_CONTROLLER_AXIS_RIGHTY: gamepad_.rightY = withoutDeadZone(raw, kStickDeadZone); break;
             case SDL_CONTROLLER_AXIS_TRIGGERLEFT: gamepad_.leftTrigger = withoutDeadZone(raw, kTriggerDeadZone); break;
-            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: gamepad_.rightTrigger = withoutDeadZone(raw, kTriggerDeadZone); break;
+            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                gamepad_.rightTrigger = withoutDeadZone(raw, kTriggerDeadZone);
+                break;
             default: break;
         }
         return;

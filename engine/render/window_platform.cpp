@@ -6,13 +6,11 @@ namespace md {
 
 void WindowPlatform::requestResolution(int width, int height, bool fullScreen) {
     DesktopPlatform::requestResolution(width, height, fullScreen);
-    display_.resize(width, height);
-    display_.setFullScreen(fullScreen);
+    // A full-screen window keeps the size of the screen.
+    if (!display_.fullScreen()) display_.resize(width, height);
 }
 
-int WindowPlatform::screenWidth() const {
-    return letterbox(display_.drawableWidth(), display_.drawableHeight()).width;
-}
+int WindowPlatform::screenWidth() const { return letterbox(display_.drawableWidth(), display_.drawableHeight()).width; }
 
 int WindowPlatform::screenHeight() const {
     return letterbox(display_.drawableWidth(), display_.drawableHeight()).height;

@@ -8,6 +8,7 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_library.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/particle_look.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_world.h"
@@ -45,6 +46,7 @@ void registerEngineClasses(Registry& registry) {
     registry.add<MeshCollider>("MeshCollider");
     registry.add<RaycastVehicle>("RaycastVehicle");
     registry.add<ParticleSystem>("ParticleSystem");
+    registry.add<ParticleLook>("ParticleLook");
 }
 
 void installSubsystems(Engine& engine) {

@@ -1,0 +1,108 @@
+// The game's code stays on its side of the engine: its objects define and use no SDL, OpenGL or
+// Bullet symbol and nothing of the desktop renderer, and its sources include none of their
+// headers. The symbols are read from the built libraries with `nm`, so code that reaches a
+// platform library through some other header is caught too.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finding {
+    std::string object;
+    std::string line;
+};
+
+const std::map<std::string, std::regex>& forbiddenSymbols() {
+    static const std::map<std::string, std::regex> patterns = {
+        {"SDL", std::regex(R"(\bSDL_[A-Za-z])")},
+        {"OpenGL", std::regex(R"(\b(gl|egl|glX|glew)[A-Z][A-Za-z0-9]*\b)")},
+        {"Bullet", std::regex(R"(\bbt[A-Z][A-Za-z0-9_]*)")},
+        {"renderer",
+         std::regex(R"(\bmd::(GlApi|Display|Renderer|WindowEvents|WindowPlatform|TextureStore|MeshPass|UiPass)\b)")}};
+    return patterns;
+}
+
+// Every symbol line of the archive's objects that names one of the kind's symbols; empty with
+// `ok` false when nm cannot read the archive.
+std::vector<Finding> symbolsOf(const std::string& library, const std::regex& pattern, bool& ok) {
+    std::vector<Finding> found;
+    FILE* pipe = popen(("nm -C '" + library + "' 2>/dev/null").c_str(), "r");
+    ok = pipe != nullptr;
+    if (!pipe) return found;
+    std::string object, line;
+    char buffer[4096];
+    int lines = 0;
+    while (fgets(buffer, sizeof buffer, pipe)) {
+        line = buffer;
+        ++lines;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        if (line.size() > 3 && line.ends_with(".o:")) object = line.substr(0, line.size() - 1);
+        else if (std::regex_search(line, pattern)) found.push_back({object, line});
+    }
+    ok = pclose(pipe) == 0 && lines > 0;
+    return found;
+}
+
+std::string describe(const std::vector<Finding>& findings) {
+    std::string out;
+    for (size_t i = 0; i < findings.size() && i < 10; ++i) out += "\n  " + findings[i].object + ": " + findings[i].line;
+    return out;
+}
+
+TEST(Boundary, TheGameAndThePackagesLinkNoSdlOpenGlOrBulletSymbol) {
+    std::vector<std::string> libraries = {MD_GAME_LIBRARY};
+#ifdef MD_PACKAGES_LIBRARY
+    libraries.push_back(MD_PACKAGES_LIBRARY);
+#endif
+    for (const std::string& library : libraries)
+        for (const auto& [kind, pattern] : forbiddenSymbols()) {
+            bool ok = false;
+            auto found = symbolsOf(library, pattern, ok);
+            if (!ok) GTEST_SKIP() << "nm cannot read " << library;
+            EXPECT_TRUE(found.empty()) << fs::path(library).filename() << " uses " << kind << ":" << describe(found);
+        }
+}
+
+TEST(Boundary, TheSymbolCheckFindsThePlatformWhereItBelongs) {
+    struct Case {
+        const char* library;
+        const char* kind;
+    };
+    const Case cases[] = {{MD_RENDER_LIBRARY, "SDL"}, {MD_RENDER_LIBRARY, "renderer"}, {MD_ENGINE_LIBRARY, "Bullet"}};
+    for (const Case& c : cases) {
+        bool ok = false;
+        auto found = symbolsOf(c.library, forbiddenSymbols().at(c.kind), ok);
+        if (!ok) GTEST_SKIP() << "nm cannot read " << c.library;
+        EXPECT_FALSE(found.empty()) << c.kind << " in " << c.library;
+    }
+}
+
+TEST(Boundary, GameSourcesIncludeNoPlatformHeader) {
+    const fs::path root = fs::path(MD_SOURCE_CONTENT).parent_path();
+    const std::regex include(
+        R"(^\s*#\s*include\s*[<"](SDL|GL/|EGL/|bullet/|btBullet|BulletDynamics/|BulletCollision/|LinearMath/|engine/render/|engine/physics/bullet/))");
+    int files = 0;
+    for (const char* folder : {"game", "packages"})
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (!entry.is_regular_file() || (entry.path().extension() != ".h" && entry.path().extension() != ".cpp"))
+                continue;
+            ++files;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n)
+                EXPECT_FALSE(std::regex_search(line, include))
+                    << fs::relative(entry.path(), root).string() << ":" << n << ": " << line;
+        }
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace
