@@ -70,7 +70,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         else if (a == "--stats") o.stats = true;
         else if (a == "--dt") {
             float dt = 0;
-            if (!value(v) || !parseNumber(v, dt) || !(dt > 0) || dt > 1) return fail("--dt needs a frame time in seconds, above 0 and at most 1");
+            if (!value(v) || !parseNumber(v, dt) || !(dt > 0) || dt > 1)
+                return fail("--dt needs a frame time in seconds, above 0 and at most 1");
             o.dt = dt;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");

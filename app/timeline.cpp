@@ -28,7 +28,8 @@ std::string parseLine(const std::string& text, TimelineEvent& e) {
     using Kind = TimelineEvent::Kind;
     if (kind == "key") {
         std::string direction, name;
-        if (!(in >> direction) || (direction != "down" && direction != "up")) return "expected \"key down NAME\" or \"key up NAME\"";
+        if (!(in >> direction) || (direction != "down" && direction != "up"))
+            return "expected \"key down NAME\" or \"key up NAME\"";
         if (!(in >> name)) return "expected a key name after \"key " + direction + "\"";
         auto key = md::keyFromName(name);
         if (!key || *key == md::Key::None) return "unknown key \"" + name + "\"";

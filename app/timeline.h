@@ -22,7 +22,7 @@ struct TimelineEvent {
 
 struct Timeline {
     std::vector<TimelineEvent> events;  // in time order (lines with equal times keep their order)
-    std::string error;                   // "file:line: what is wrong", empty when good
+    std::string error;                  // "file:line: what is wrong", empty when good
 };
 
 Timeline parseTimeline(const std::string& text, const std::string& fileName);

@@ -437,9 +437,7 @@ void Engine::shutdown() {
 
 // ---- scenes ------------------------------------------------------------------------------------
 
-void Engine::loadScene(std::string_view name) {
-    sceneRequest_ = {true, std::string(name), -1};
-}
+void Engine::loadScene(std::string_view name) { sceneRequest_ = {true, std::string(name), -1}; }
 
 void Engine::loadScene(int buildIndex) { sceneRequest_ = {true, std::string(), buildIndex}; }
 
@@ -451,7 +449,8 @@ void Engine::switchSceneIfRequested() {
     if (request.index >= 0) {
         const auto& list = content_->buildList();
         if (static_cast<size_t>(request.index) >= list.size()) {
-            contentErrors_.push_back({"build.json", "scenes", "no scene at build index " + std::to_string(request.index)});
+            contentErrors_.push_back(
+                {"build.json", "scenes", "no scene at build index " + std::to_string(request.index)});
             log_.error(contentErrors_.back().toString());
             return;
         }

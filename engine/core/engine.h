@@ -48,8 +48,8 @@ struct EngineConfig {
     const Registry* registry = nullptr;
     Log* log = nullptr;
     Platform* platform = nullptr;
-    std::unique_ptr<Settings> settings;       // in-memory when not given
-    std::filesystem::path contentFolder;      // empty: no content (tests build objects in code)
+    std::unique_ptr<Settings> settings;   // in-memory when not given
+    std::filesystem::path contentFolder;  // empty: no content (tests build objects in code)
     uint64_t seed = 1;
 };
 

@@ -36,18 +36,14 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::rotate(Vec3 euler, Space space) {
     Quat r = Quat::euler(euler);
-    if (space == Space::Self)
-        localRotation_ = (localRotation_ * r).normalized();
-    else
-        setRotation(r * rotation());
+    if (space == Space::Self) localRotation_ = (localRotation_ * r).normalized();
+    else setRotation(r * rotation());
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
     Quat r = Quat::angleAxis(degrees, axis);
-    if (space == Space::Self)
-        localRotation_ = (localRotation_ * r).normalized();
-    else
-        setRotation(r * rotation());
+    if (space == Space::Self) localRotation_ = (localRotation_ * r).normalized();
+    else setRotation(r * rotation());
 }
 
 void Transform::translate(Vec3 delta, Space space) {
@@ -60,9 +56,7 @@ void Transform::lookAt(Vec3 point, Vec3 worldUp) {
     setRotation(Quat::lookRotation(dir, worldUp));
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-    return rotation() * local.scaled(lossyScale()) + position();
-}
+Vec3 Transform::transformPoint(Vec3 local) const { return rotation() * local.scaled(lossyScale()) + position(); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     Vec3 s = lossyScale();

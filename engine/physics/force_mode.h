@@ -17,9 +17,9 @@ template <>
 struct EnumTraits<ForceMode> {
     static constexpr const char* typeName = "ForceMode";
     static constexpr std::pair<const char*, ForceMode> values[] = {{"Force", ForceMode::Force},
-                                                                    {"Acceleration", ForceMode::Acceleration},
-                                                                    {"Impulse", ForceMode::Impulse},
-                                                                    {"VelocityChange", ForceMode::VelocityChange}};
+                                                                   {"Acceleration", ForceMode::Acceleration},
+                                                                   {"Impulse", ForceMode::Impulse},
+                                                                   {"VelocityChange", ForceMode::VelocityChange}};
 };
 
 }  // namespace md

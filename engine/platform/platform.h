@@ -11,7 +11,14 @@ namespace md {
 
 class Log;
 
-enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+enum class ScreenOrientation {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+    AutoRotation = 5
+};
 
 // Platform codes the game asks for. The two desktop-editor codes make the game read the
 // keyboard axes; every other code takes the device paths (on-screen controls, tilt).

@@ -134,7 +134,8 @@ struct CustomEventsReader {
             if (op->param == ParamKind::None && !arg.is_null())
                 return ctx.error(type->name + "." + op->name + " takes no argument");
             if (!argMatches(op->param, arg))
-                return ctx.error(type->name + "." + op->name + " takes " + op->paramTypeName + ", got " + jsonTypeName(arg));
+                return ctx.error(type->name + "." + op->name + " takes " + op->paramTypeName + ", got " +
+                                 jsonTypeName(arg));
             if (op->param == ParamKind::Object) {
                 const ClassInfo* want = op->paramClass;
                 ctx.deferObject(arg, [&call, want](GameObject* o, ReadContext& c) {
@@ -161,7 +162,9 @@ struct CustomEventsReader {
     }
 };
 
-void Codec<CustomEvents>::read(CustomEvents& v, const json& j, ReadContext& ctx) { CustomEventsReader::read(v, j, ctx); }
+void Codec<CustomEvents>::read(CustomEvents& v, const json& j, ReadContext& ctx) {
+    CustomEventsReader::read(v, j, ctx);
+}
 
 json Codec<CustomEvents>::write(const CustomEvents& v) {
     json out = json::array();

@@ -44,7 +44,8 @@ struct Codec<int> {
     static std::string name() { return "int"; }
     static void read(int& v, const json& j, ReadContext& ctx) {
         if (j.is_number_integer()) v = j.get<int>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) v = static_cast<int>(j.get<double>());
+        else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
+            v = static_cast<int>(j.get<double>());
         else expectedError(ctx, "a whole number", j);
     }
     static json write(int v) { return v; }
@@ -74,7 +75,8 @@ template <>
 struct Codec<Vec2> {
     static std::string name() { return "vector2"; }
     static void read(Vec2& v, const json& j, ReadContext& ctx) {
-        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) v = {j[0].get<float>(), j[1].get<float>()};
+        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
+            v = {j[0].get<float>(), j[1].get<float>()};
         else expectedError(ctx, "[x, y]", j);
     }
     static json write(Vec2 v) { return json::array({v.x, v.y}); }

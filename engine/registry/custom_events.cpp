@@ -27,8 +27,8 @@ void CustomEvents::fire() const {
                 }
         if (!component) {
             if (log_)
-                log_->warning("event call " + call.type->name + "." + call.op->name +
-                              " skipped: its target " + (target ? "has no " + call.type->name : std::string("was destroyed")));
+                log_->warning("event call " + call.type->name + "." + call.op->name + " skipped: its target " +
+                              (target ? "has no " + call.type->name : std::string("was destroyed")));
             continue;
         }
         call.op->call(*component, call.arg);

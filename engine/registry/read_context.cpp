@@ -36,8 +36,7 @@ void ReadContext::deferObject(const nlohmann::json& ref, std::function<void(Game
         return;
     }
     if (!ref.is_string()) {
-        error("expected the id, path or name of an object (a string) or null, got " +
-              std::string(ref.type_name()));
+        error("expected the id, path or name of an object (a string) or null, got " + std::string(ref.type_name()));
         return;
     }
     deferred_.push_back({ref.get<std::string>(), path_, resolver_, std::move(assign)});

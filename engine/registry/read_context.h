@@ -27,7 +27,8 @@ struct ContentError {
 class ReadContext {
 public:
     using ObjectResolver = std::function<GameObject*(const std::string& ref, std::string& problem)>;
-    using TemplateFinder = std::function<std::shared_ptr<const Template>(const std::string& name, std::string& problem)>;
+    using TemplateFinder =
+        std::function<std::shared_ptr<const Template>(const std::string& name, std::string& problem)>;
 
     ReadContext(std::string file, const Registry& registry, Engine* engine);
 

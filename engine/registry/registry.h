@@ -187,7 +187,9 @@ P convertArg(const Arg& a) {
 }
 
 template <class T>
-concept HasReflect = requires(Reflector<T>& r) { T::reflect(r); };
+concept HasReflect = requires(Reflector<T>& r) {
+    T::reflect(r);
+};
 
 template <class T>
 unsigned hookMaskOf() {

@@ -15,10 +15,10 @@ using json = nlohmann::json;
 
 constexpr int kMaxTemplateDepth = 16;
 
-const std::vector<std::string> kObjectKeys = {"name",  "id",         "tag",      "layer",    "active", "position",
-                                              "euler", "scale",      "components", "children", "template", "overrides"};
-const std::vector<std::string> kOverrideKeys = {"path", "name", "tag", "layer", "active", "position", "euler", "scale",
-                                                "components", "children"};
+const std::vector<std::string> kObjectKeys = {"name",  "id",    "tag",        "layer",    "active",   "position",
+                                              "euler", "scale", "components", "children", "template", "overrides"};
+const std::vector<std::string> kOverrideKeys = {"path",     "name",  "tag",   "layer",      "active",
+                                                "position", "euler", "scale", "components", "children"};
 
 void checkKeys(const json& j, const std::vector<std::string>& allowed, ReadContext& ctx, const char* what) {
     for (auto& [key, value] : j.items()) {
@@ -55,8 +55,9 @@ SceneBuilder::Result SceneBuilder::buildScene(const std::string& name) {
     }
     Result r = buildFromJson(file.string(), j);
     if (r.errors.empty() && j.value("scene", name) != name)
-        r.errors.push_back({file.string(), "scene", "the file says it holds scene \"" + j.value("scene", std::string()) +
-                                                        "\"; it must match its file name \"" + name + "\""});
+        r.errors.push_back({file.string(), "scene",
+                            "the file says it holds scene \"" + j.value("scene", std::string()) +
+                                "\"; it must match its file name \"" + name + "\""});
     return r;
 }
 
@@ -111,26 +112,28 @@ void SceneBuilder::templatePlacement(const Template& t, Vec3& position, Quat& ro
 }
 
 void SceneBuilder::useTemplateFinder(ReadContext& ctx) {
-    ctx.setTemplateFinder([this, &ctx](const std::string& name, std::string& problem) -> std::shared_ptr<const Template> {
-        auto t = content_.findTemplate(name, problem);
-        if (!t) return nullptr;
-        // The first time a template is named in a field, build it once to check it, so that
-        // its errors show when the scene loads and not when a script creates a copy.
-        auto& checked = content_.checkedState(name);
-        if (checked == ContentLibrary::Checked::No) {
-            checked = ContentLibrary::Checked::Running;
-            std::vector<ContentError> errors;
-            buildTemplateCopy(*t, errors, 0);
-            checked = errors.empty() ? ContentLibrary::Checked::Yes : ContentLibrary::Checked::No;
-            for (auto& e : errors) ctx.errorAt(ctx.path(), "template \"" + name + "\": " + e.toString());
-            if (!errors.empty()) return nullptr;
-        }
-        return t;
-    });
+    ctx.setTemplateFinder(
+        [this, &ctx](const std::string& name, std::string& problem) -> std::shared_ptr<const Template> {
+            auto t = content_.findTemplate(name, problem);
+            if (!t) return nullptr;
+            // The first time a template is named in a field, build it once to check it, so that
+            // its errors show when the scene loads and not when a script creates a copy.
+            auto& checked = content_.checkedState(name);
+            if (checked == ContentLibrary::Checked::No) {
+                checked = ContentLibrary::Checked::Running;
+                std::vector<ContentError> errors;
+                buildTemplateCopy(*t, errors, 0);
+                checked = errors.empty() ? ContentLibrary::Checked::Yes : ContentLibrary::Checked::No;
+                for (auto& e : errors) ctx.errorAt(ctx.path(), "template \"" + name + "\": " + e.toString());
+                if (!errors.empty()) return nullptr;
+            }
+            return t;
+        });
 }
 
 void SceneBuilder::useResolverOf(ReadContext& ctx, Scope& scope) {
-    ctx.setObjectResolver([this, &scope](const std::string& ref, std::string& problem) { return resolve(scope, ref, problem); });
+    ctx.setObjectResolver(
+        [this, &scope](const std::string& ref, std::string& problem) { return resolve(scope, ref, problem); });
 }
 
 GameObject* SceneBuilder::resolve(Scope& scope, const std::string& ref, std::string& problem) {
@@ -146,7 +149,8 @@ GameObject* SceneBuilder::resolve(Scope& scope, const std::string& ref, std::str
                 if (GameObject* o = r->findChild(ref.substr(slash + 1))) hits.push_back(o);
         }
         if (hits.size() == 1) return hits.front();
-        problem = hits.empty() ? "no object at path \"" + ref + "\"" : "the path \"" + ref + "\" names more than one object";
+        problem =
+            hits.empty() ? "no object at path \"" + ref + "\"" : "the path \"" + ref + "\" names more than one object";
         return nullptr;
     }
     if (!scope.namesBuilt) {
@@ -222,7 +226,8 @@ void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx,
             ctx.error("expected a tag name");
         } else {
             std::string tag = j["tag"].get<std::string>();
-            if (!content_.tagKnown(tag)) ctx.error(unknownNameMessage("tag", tag, content_.tags()) + " (tags are listed in build.json)");
+            if (!content_.tagKnown(tag))
+                ctx.error(unknownNameMessage("tag", tag, content_.tags()) + " (tags are listed in build.json)");
             o.setTag(tag);
         }
     }
@@ -342,7 +347,8 @@ void SceneBuilder::readFields(Component& c, const json& j, ReadContext& ctx) {
     }
 }
 
-std::unique_ptr<GameObject> SceneBuilder::buildTemplateCopy(const Template& t, std::vector<ContentError>& errors, int depth) {
+std::unique_ptr<GameObject> SceneBuilder::buildTemplateCopy(const Template& t, std::vector<ContentError>& errors,
+                                                            int depth) {
     if (depth > kMaxTemplateDepth) {
         errors.push_back({t.file, "", "templates placed inside each other too deeply; is there a cycle?"});
         return nullptr;

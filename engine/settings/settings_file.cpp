@@ -156,8 +156,7 @@ std::optional<SettingsFileProblem> SettingsFile::setUpJournal() {
     if (int result = mode.step(); result != SQLITE_ROW) return problemFrom(result, "switching it to WAL mode");
     if (std::string now = mode.columnText(0); now != "wal")
         return SettingsFileProblem{false, "it stays in journal mode '" + now + "' instead of WAL"};
-    if (int result = connection_.exec("PRAGMA synchronous=NORMAL"))
-        return problemFrom(result, "setting its sync mode");
+    if (int result = connection_.exec("PRAGMA synchronous=NORMAL")) return problemFrom(result, "setting its sync mode");
     return std::nullopt;
 }
 

@@ -20,18 +20,13 @@ void SqliteStatement::keepBindError(int result) {
     if (bindError_ == SQLITE_OK) bindError_ = result;
 }
 
-void SqliteStatement::bind(int index, int64_t value) {
-    keepBindError(sqlite3_bind_int64(statement_, index, value));
-}
+void SqliteStatement::bind(int index, int64_t value) { keepBindError(sqlite3_bind_int64(statement_, index, value)); }
 
-void SqliteStatement::bind(int index, double value) {
-    keepBindError(sqlite3_bind_double(statement_, index, value));
-}
+void SqliteStatement::bind(int index, double value) { keepBindError(sqlite3_bind_double(statement_, index, value)); }
 
 void SqliteStatement::bind(int index, std::string_view text) {
     // Transient: SQLite takes its own copy, so the caller's view may end before the step.
-    keepBindError(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                      SQLITE_UTF8));
+    keepBindError(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 int SqliteStatement::step() {
@@ -77,9 +72,7 @@ int SqliteConnection::prepare(const char* sql, SqliteStatement& out) {
     return result;
 }
 
-std::string SqliteConnection::errorMessage() const {
-    return db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(openResult_);
-}
+std::string SqliteConnection::errorMessage() const { return db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(openResult_); }
 
 bool SqliteConnection::hasMoved() const {
     int moved = 0;

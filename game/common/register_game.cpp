@@ -2,7 +2,6 @@
 
 #include "engine/registry/registry.h"
 #include "engine/setup/engine_setup.h"
-#include "packages/common/packages_setup.h"
 #include "game/ads/ads_manager.h"
 #include "game/controls/airborne_stunt_detector.h"
 #include "game/controls/basic_camera_input.h"
@@ -30,6 +29,7 @@
 #include "game/story/activate_deactive.h"
 #include "game/story/activate_on_enable.h"
 #include "game/story/timed_event.h"
+#include "packages/common/packages_setup.h"
 
 namespace game {
 

@@ -98,9 +98,7 @@ void GameManager::Score(int num) {
 
 void GameManager::callLevelComplete(float wait) { startRoutine("LevelComplete", LevelComplete(wait)); }
 
-void GameManager::callLevelFail(std::string failCause) {
-    startRoutine("LevelFail", LevelFail(std::move(failCause)));
-}
+void GameManager::callLevelFail(std::string failCause) { startRoutine("LevelFail", LevelFail(std::move(failCause))); }
 
 md::Routine GameManager::LevelComplete(float wait) {
     GameOver = true;
@@ -171,7 +169,8 @@ void GameManager::CreateMessile() {
         log().warning("CreateMessile: the level has no launch point (_go_Rocket1) or no PlayerCar");
         return;
     }
-    md::GameObject* missile = engine().instantiate(_go_missile, _go_Rocket1->transform().position(), md::Quat::identity());
+    md::GameObject* missile =
+        engine().instantiate(_go_missile, _go_Rocket1->transform().position(), md::Quat::identity());
     if (!missile) return;
     md::Vec3 car = PlayerCar->transform().eulerAngles();
     missile->transform().setEulerAngles({car.x - 5, car.y, car.z});

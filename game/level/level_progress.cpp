@@ -19,7 +19,9 @@ void StarsCalculate::onEnable() {
     GameManager& gm = *GameManager::GM;
     levelTime = gm.intTime;
     // A time equal to a limit earns that rating; there is always at least one star.
-    size_t shown = gm._threeStars >= static_cast<float>(levelTime) ? 3 : gm._twoStars >= static_cast<float>(levelTime) ? 2 : 1;
+    size_t shown = gm._threeStars >= static_cast<float>(levelTime) ? 3
+                   : gm._twoStars >= static_cast<float>(levelTime) ? 2
+                                                                   : 1;
     for (size_t i = 0; i < shown && i < Stars.size(); ++i)
         if (Stars[i]) Stars[i]->setActive(true);
 }

@@ -23,7 +23,9 @@ AnalyticsClient::AnalyticsClient(Options options, md::Log& log, Clock clock)
 
 AnalyticsClient::~AnalyticsClient() { waitForWorkers(); }
 
-void AnalyticsClient::logEvent(std::string_view name) { append({0, clock_(), std::string(name), std::nullopt, std::nullopt}); }
+void AnalyticsClient::logEvent(std::string_view name) {
+    append({0, clock_(), std::string(name), std::nullopt, std::nullopt});
+}
 
 void AnalyticsClient::logEvent(std::string_view name, std::string_view parameter, std::string_view value) {
     append({0, clock_(), std::string(name), std::string(parameter), std::string(value)});
@@ -37,7 +39,8 @@ void AnalyticsClient::append(AnalyticsEvent e) {
     if (store_) {
         std::string error;
         if (store_->append(e, error)) return;
-        if (!reportedWriteError_) log_.error("analytics: an event could not be written (" + error + "); keeping events in memory");
+        if (!reportedWriteError_)
+            log_.error("analytics: an event could not be written (" + error + "); keeping events in memory");
         reportedWriteError_ = true;
     }
     memory_.push_back(std::move(e));

@@ -10,7 +10,8 @@ namespace {
 
 std::filesystem::path freeDamagedName(const std::filesystem::path& file) {
     std::filesystem::path candidate = file.string() + ".damaged";
-    for (int n = 2; std::filesystem::exists(candidate); ++n) candidate = file.string() + ".damaged-" + std::to_string(n);
+    for (int n = 2; std::filesystem::exists(candidate); ++n)
+        candidate = file.string() + ".damaged-" + std::to_string(n);
     return candidate;
 }
 
@@ -27,7 +28,8 @@ bool hasEventsTable(md::SqliteConnection& db) {
 EventStore::EventStore() = default;
 EventStore::~EventStore() = default;
 
-std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& folder, md::Log& log, DependencyStatus& problem) {
+std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& folder, md::Log& log,
+                                             DependencyStatus& problem) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / "analytics.db";
@@ -40,8 +42,9 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& folder
         if (rc == SQLITE_OK) rc = db.exec("PRAGMA synchronous=NORMAL");
         bool damaged = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || (rc == SQLITE_OK && !hasEventsTable(db));
         if (rc == SQLITE_OK && !damaged)
-            rc = db.exec("CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY, time REAL, name TEXT NOT NULL, "
-                         "param TEXT, value TEXT)");
+            rc = db.exec(
+                "CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY, time REAL, name TEXT NOT NULL, "
+                "param TEXT, value TEXT)");
         if (rc == SQLITE_OK && !damaged) {
             store->insert_ = std::make_unique<md::SqliteStatement>();
             rc = db.prepare("INSERT INTO events(time, name, param, value) VALUES(?1, ?2, ?3, ?4)", *store->insert_);
@@ -59,8 +62,9 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& folder
             log.error("analytics: " + file.string() + " is damaged; kept as " + aside.string() + " and started afresh");
             continue;
         }
-        problem = rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_PERM ? DependencyStatus::UnavailablePermission
-                                                                                      : DependencyStatus::UnavailableOther;
+        problem = rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_PERM
+                      ? DependencyStatus::UnavailablePermission
+                      : DependencyStatus::UnavailableOther;
         log.error("analytics: cannot use " + file.string() + ": " + db.errorMessage() + "; events are kept in memory");
         return nullptr;
     }

@@ -30,7 +30,8 @@ struct AnalyticsEvent {
 class EventStore {
 public:
     // Opens or creates `folder`/analytics.db; a damaged file is kept aside and replaced.
-    static std::unique_ptr<EventStore> open(const std::filesystem::path& folder, md::Log& log, DependencyStatus& problem);
+    static std::unique_ptr<EventStore> open(const std::filesystem::path& folder, md::Log& log,
+                                            DependencyStatus& problem);
     ~EventStore();
 
     bool append(const AnalyticsEvent& e, std::string& error);

@@ -75,9 +75,9 @@ TEST_F(LifecycleTest, SceneLoadWakesEveryObjectInFileOrderBeforeAnyStart) {
                                                "enable child", "awake b", "enable b"}));
     trace.clear();
     t->tick(0.01f);  // shorter than a fixed step: no fixedUpdate this frame
-    EXPECT_EQ(trace, (std::vector<std::string>{"start a1", "start a2", "start child", "start b", "update a1",
-                                               "update a2", "update child", "update b", "late a1", "late a2",
-                                               "late child", "late b"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"start a1", "start a2", "start child", "start b", "update a1", "update a2",
+                                        "update child", "update b", "late a1", "late a2", "late child", "late b"}));
 }
 
 TEST_F(LifecycleTest, OneFrameRunsFixedStepsThenUpdateRoutinesLateUpdateAndEndOfFrame) {

@@ -24,8 +24,9 @@ TEST(Euler, ReadsBackTheAnglesItWasMadeFromInTheRangeZeroTo360) {
     struct Case {
         Vec3 in, out;
     };
-    for (Case c : {Case{{10, 200, 30}, {10, 200, 30}}, Case{{0, 0, 0}, {0, 0, 0}}, Case{{-10, -20, -30}, {350, 340, 330}},
-                   Case{{45, 90, 135}, {45, 90, 135}}, Case{{80, 359, 1}, {80, 359, 1}}, Case{{0, 720, 0}, {0, 0, 0}}}) {
+    for (Case c :
+         {Case{{10, 200, 30}, {10, 200, 30}}, Case{{0, 0, 0}, {0, 0, 0}}, Case{{-10, -20, -30}, {350, 340, 330}},
+          Case{{45, 90, 135}, {45, 90, 135}}, Case{{80, 359, 1}, {80, 359, 1}}, Case{{0, 720, 0}, {0, 0, 0}}}) {
         expectNear(Quat::euler(c.in).eulerAngles(), c.out);
     }
 }

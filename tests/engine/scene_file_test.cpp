@@ -203,7 +203,8 @@ TEST_F(SceneFileTest, EveryKindOfMistakeIsReportedWithFileJsonPathAndAHint) {
         {R"({"objects": [{"name": "A", "posiiton": [0, 0, 0]}]})",
          "Bad.json: objects[0].posiiton: unknown key of an object \"posiiton\"; did you mean \"position\"?"},
         {R"({"objects": [{"template": "Broken", "name": "A"}]})",
-         "Bad.json: objects[0].template: in templates/Broken.json: components[0].type: unknown class \"Prbe\"; did you mean \"Probe\"?"},
+         "Bad.json: objects[0].template: in templates/Broken.json: components[0].type: unknown class \"Prbe\"; did you "
+         "mean \"Probe\"?"},
     };
     for (const Case& c : cases) {
         TestEngine fresh{registerTestClasses, kFixtures};
@@ -211,7 +212,8 @@ TEST_F(SceneFileTest, EveryKindOfMistakeIsReportedWithFileJsonPathAndAHint) {
         ASSERT_EQ(fresh->contentErrors().size(), 1u) << c.scene;
         std::string got = fresh->contentErrors()[0].toString();
         // The template file's own path is absolute; compare from its folder name on.
-        if (auto at = got.find(kFixtures.string() + "/"); at != std::string::npos) got.erase(at, kFixtures.string().size() + 1);
+        if (auto at = got.find(kFixtures.string() + "/"); at != std::string::npos)
+            got.erase(at, kFixtures.string().size() + 1);
         EXPECT_EQ(got, c.expected);
     }
 }
@@ -251,7 +253,8 @@ TEST_F(SceneFileTest, TheContentCheckFindsTheBrokenTemplate) {
 TEST_F(SceneFileTest, TheDumpShowsEveryRegisteredField) {
     t.load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 4, "target": "A/C",
         "onPoke": [{"target": "A", "type": "Probe", "op": "Say", "arg": "x"}]}],
-        "children": [{"name": "C", "active": false}]}]})", "Dumped", 3);
+        "children": [{"name": "C", "active": false}]}]})",
+           "Dumped", 3);
     nlohmann::json d = dumpState(t.engine());
     EXPECT_EQ(d["scene"], "Dumped");
     EXPECT_EQ(d["buildIndex"], 3);

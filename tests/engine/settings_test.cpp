@@ -323,8 +323,7 @@ const Damage kDamages[] = {
      },
      "not a database"},
     {"FewBytes", [](const fs::path& db) { writeBytes(db, std::string("\x01\x02\x03", 3)); }, "not a database"},
-    {"OtherTableOnly",
-     [](const fs::path& db) { runSql(db, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
+    {"OtherTableOnly", [](const fs::path& db) { runSql(db, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
      "no table settings("},
     {"SettingsTableWithOtherColumns",
      [](const fs::path& db) { runSql(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value)"); },
@@ -449,8 +448,9 @@ const ReadOnlyFolder kReadOnlyFolders[] = {
     {"WithDamagedFile", [](const fs::path& db) { writeBytes(db, "not a database, and it cannot be moved aside"); }},
     {"WithGoodFile",
      [](const fs::path& db) {
-         runSql(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
-                    "INSERT INTO settings VALUES ('lives', 'int', 5)");
+         runSql(db,
+                "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
+                "INSERT INTO settings VALUES ('lives', 'int', 5)");
      }},
 };
 
@@ -529,8 +529,9 @@ TEST_F(SettingsTest, ReplacedFileIsLeftAloneAndTheGameGoesOnInMemory) {
     auto s = open();
     s->setInt("lives", 1);
     fs::rename(file(), file("old.db"));
-    runSql(file(), "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
-                   "INSERT INTO settings VALUES ('lives', 'int', 9)");
+    runSql(file(),
+           "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
+           "INSERT INTO settings VALUES ('lives', 'int', 9)");
 
     s->setInt("lives", 2);
     s->setInt("score", 5);

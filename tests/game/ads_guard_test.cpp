@@ -24,7 +24,8 @@ TEST(AdsGuard, SkipsWithoutAnAdManagerOrWithShowAdsOneAndAsksOtherwise) {
         int showAds;  // -1: not stored
         bool asks;
     };
-    for (Case c : {Case{false, -1, false}, Case{true, -1, true}, Case{true, 0, true}, Case{true, 1, false}, Case{true, 2, true}}) {
+    for (Case c : {Case{false, -1, false}, Case{true, -1, true}, Case{true, 0, true}, Case{true, 1, false},
+                   Case{true, 2, true}}) {
         md::test::TestEngine t{registerTestClasses};
         if (c.showAds >= 0) t->settings().setInt("ShowAds", c.showAds);
         RecordingAds* ads = c.manager ? &t->createObject("Ads").addComponent<RecordingAds>() : nullptr;

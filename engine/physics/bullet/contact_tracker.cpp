@@ -57,8 +57,9 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>&
     // list is often sorted already.
     if (!std::is_sorted(found_.begin(), found_.end(), byKeyThenDistance))
         std::sort(found_.begin(), found_.end(), byKeyThenDistance);
-    found_.erase(std::unique(found_.begin(), found_.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                 found_.end());
+    found_.erase(
+        std::unique(found_.begin(), found_.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+        found_.end());
 
     next_.clear();
     size_t i = 0, k = 0;
@@ -82,9 +83,10 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>&
 }
 
 void ContactTracker::forget(uint32_t colliderId) {
-    touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
-                                   [colliderId](const Touch& t) { return t.a->id == colliderId || t.b->id == colliderId; }),
-                    touching_.end());
+    touching_.erase(
+        std::remove_if(touching_.begin(), touching_.end(),
+                       [colliderId](const Touch& t) { return t.a->id == colliderId || t.b->id == colliderId; }),
+        touching_.end());
 }
 
 ContactEvent ContactTracker::event(const Touch& t, bool enter) {

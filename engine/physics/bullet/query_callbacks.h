@@ -25,7 +25,9 @@ struct QueryFilter {
 struct ClosestRayCallback : btCollisionWorld::RayResultCallback {
     // Bullet's default ray test against convex shapes drifts by centimetres on large boxes (a
     // 1000 m ground), enough to make wheels lose the ground at rest; the GJK test is exact.
-    explicit ClosestRayCallback(QueryFilter f) : filter(f) { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    explicit ClosestRayCallback(QueryFilter f) : filter(f) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
 

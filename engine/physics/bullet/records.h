@@ -23,7 +23,7 @@ enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 
 struct ColliderRecord {
     Collider* collider = nullptr;
-    uint32_t id = 0;           // kept while the collider stays enabled, even when it moves to another body
+    uint32_t id = 0;  // kept while the collider stays enabled, even when it moves to another body
     bool trigger = false;
     BodyRecord* body = nullptr;  // the body it moves with, or nullptr when static
     btTransform local;           // placement in the body's frame (attached colliders)

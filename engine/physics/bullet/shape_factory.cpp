@@ -33,7 +33,8 @@ void mesh(const ColliderShape& d, bool onBody, BuiltShape& out) {
     const auto& v = *d.vertices;
     const auto& t = *d.triangles;
     out.vertices.reserve(v.size() * 3);
-    for (const Vec3& p : v) out.vertices.insert(out.vertices.end(), {p.x * d.scale.x, p.y * d.scale.y, p.z * d.scale.z});
+    for (const Vec3& p : v)
+        out.vertices.insert(out.vertices.end(), {p.x * d.scale.x, p.y * d.scale.y, p.z * d.scale.z});
     if (onBody) {
         if (v.empty()) {
             out.shape = std::make_unique<btEmptyShape>();
@@ -52,8 +53,8 @@ void mesh(const ColliderShape& d, bool onBody, BuiltShape& out) {
     }
     out.indices = t;
     out.mesh = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(t.size() / 3), out.indices.data(), static_cast<int>(3 * sizeof(int)), static_cast<int>(v.size()),
-        out.vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+        static_cast<int>(t.size() / 3), out.indices.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(v.size()), out.vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
     out.shape = std::make_unique<btBvhTriangleMeshShape>(out.mesh.get(), true);
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/handle.h"
 #include "engine/physics/bullet/query_callbacks.h"

@@ -273,8 +273,9 @@ TEST_F(ContactTest, ARayMeetsTheTopOfAVeryLargeBoxExactly) {
     // Wheels stand on rays like these; on a road-sized ground a few centimetres of error make the
     // suspension jitter and the wheels lose the ground at rest.
     for (float size : {20.0f, 400.0f, 1000.0f}) {
-        t.load(R"({"objects": [{"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [)" +
-               std::to_string(size) + ", 1, " + std::to_string(size) + R"(]}]}]})");
+        t.load(
+            R"({"objects": [{"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [)" +
+            std::to_string(size) + ", 1, " + std::to_string(size) + R"(]}]}]})");
         t.frames(1);
         for (float x : {0.0f, 3.7f, size * 0.3f}) {
             RaycastHit hit;

@@ -374,9 +374,10 @@ TEST_F(LevelTest, NextShowsTheLoadingOverlayForFiveSecondsThenOpensTheLevelSelec
 TEST_F(LevelTest, TwoPressesOfSwitchRestoreTheFirstLayoutAndIcon) {
     start();
     auto layout = [&] {
-        return std::vector<bool>{shown("HUD/InGame/SteeringArrows"), shown("HUD/InGame/Pedals/RaceBtn"),
-                                 shown("HUD/InGame/Pedals/BreakBtn"), shown("HUD/InGame/TiltPedals/tiltRaceBtn"),
-                                 shown("HUD/InGame/TiltPedals/tiltBreakBtn"), gm().useTilt};
+        return std::vector<bool>{
+            shown("HUD/InGame/SteeringArrows"),          shown("HUD/InGame/Pedals/RaceBtn"),
+            shown("HUD/InGame/Pedals/BreakBtn"),         shown("HUD/InGame/TiltPedals/tiltRaceBtn"),
+            shown("HUD/InGame/TiltPedals/tiltBreakBtn"), gm().useTilt};
     };
     auto icon = [&] { return object("HUD/InGame/SwitchButton").get<Image>()->sprite; };
     auto first = layout();
