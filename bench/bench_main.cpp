@@ -23,10 +23,10 @@ const Goal kGoals[] = {
     {"UpdateDispatch/EngineTick/1000/manual_time", 1.5, "frame / plain loop, 1k behaviours"},
     {"UpdateDispatch/EngineTick/10000/manual_time", 1.5, "frame / plain loop, 10k behaviours"},
     {"UpdateDispatch/EngineTick/100000/manual_time", 1.5, "frame / plain loop, 100k behaviours"},
-    {"Routines/WakeCost/routines:100000/waking:1000/vs_routines:1000/manual_time", 1.2,
-     "1000 waking in turn among 100k / 1k"},
     {"Routines/DormantCost/routines:100000/waking:1000/vs_routines:1000/manual_time", 1.2,
-     "same 1000 waking beside 99k dormant / alone"},
+     "1k waking beside 99k sleeping / 1k alone"},
+    {"Routines/WakeCost/routines:100000/waking:1000/vs_routines:1000/manual_time", 1.2,
+     "1% of 100k waking in turn / 1k all waking"},
     {"SceneLoad/FromJson/objects:5000/manual_time", 0, "scene build / JSON parse, 5000 objects"},
 };
 

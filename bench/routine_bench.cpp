@@ -1,13 +1,16 @@
 // Routines in a frame: the cost should follow the routines that wake, not those that sleep.
-// `WakeCost` alternates frames of two engines in which the same number of routines wake (and go
-// back to sleep): one where they are 1% of many sleeping routines, each waking in its turn once
-// every 100 frames, one where they are all there is; its time is the first engine's frame,
-// `ratio` first / second. `DormantCost` is the same with the same 1000 routines waking every
-// frame while the others sleep through the run: it leaves out that a routine waking after 100
-// frames is no longer in the processor's caches, and shows the cost of the sleepers alone.
-// `Frame` runs the first kind of engine alone (for a profiler). `MixedWaits` cycles routines
-// through every kind of wait. Both count the heap allocations of a steady-state frame, which
-// should be none.
+// `DormantCost` alternates frames of two engines in which the same 1000 routines wake every frame
+// (and go back to sleep): in one they sit among 99,000 routines that sleep through the run, in the
+// other they are all there is; its time is the first engine's frame, `ratio` first / second. That
+// ratio is the price of the sleepers. `WakeCost` is the same with every one of 100,000 routines
+// waking in its turn, once every 100 frames, so that 1% wake in each frame: there the waking
+// routines' own memory (their coroutine frames and behaviours) has left the processor's caches
+// since they last ran, which the 1,000 routines of the other engine never do, and the ratio shows
+// that price too. `Frame` runs either kind of engine alone (for a profiler). `MixedWaits` cycles
+// routines through every kind of wait. All count the heap allocations of a steady-state frame,
+// which should be none.
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
@@ -53,6 +56,10 @@ enum class Waking {
 // Far beyond any run: a routine waiting this long never wakes during the benchmark.
 constexpr int kDormantFrames = 1 << 26;
 
+// Frames run before measuring: 10 s, by which every routine has woken at least once and the
+// scheduler's queues have been round their whole range of wake-up times and reached their size.
+constexpr int kWarmUpFrames = 640;
+
 // An engine with `routines` routines, one per object, of which `waking` wake in each frame.
 class SleepingCrowd {
 public:
@@ -66,8 +73,7 @@ public:
             else if (i % (routines / waking) == 0) s.startRoutine(s.cycle(1, 1));
             else s.startRoutine(s.cycle(kDormantFrames, kDormantFrames));
         }
-        // One whole period first: every routine has woken once and every queue has its full size.
-        for (int i = 0; i <= period_; ++i) tick();
+        for (int i = 0; i < std::max(kWarmUpFrames, period_ + 1); ++i) tick();
     }
     void tick() { bench_->tick(kFrame); }
     uint64_t wakes() const {
@@ -111,7 +117,7 @@ void MixedWaits(benchmark::State& state) {
     BenchEngine bench(registerClasses);
     auto sleepers = bench.populate<Sleeper>(static_cast<size_t>(state.range(0)));
     for (Sleeper* s : sleepers) s->startRoutine(s->everyWait());
-    for (int i = 0; i < 8; ++i) bench->tick(kFrame);
+    for (int i = 0; i < kWarmUpFrames; ++i) bench->tick(kFrame);
     uint64_t allocations = AllocationCounter::count();
     for (auto _ : state) bench->tick(kFrame);
     allocations = AllocationCounter::count() - allocations;

@@ -21,15 +21,18 @@ namespace md {
 
 class Component;
 class Scheduler;
+class TimerQueue;
 
 // Anything the scheduler keeps in a time-ordered queue: a sleeping routine, a delayed call.
 struct TimerNode {
     double due = 0;
-    uint64_t seq = 0;     // breaks ties between equal wake-up times: first in, first out
-    uint64_t frame = 0;   // the frame in which the wait began; nothing wakes in that same frame
-    int heapIndex = -1;   // place in the queue, -1 when not queued
-    bool held = false;    // set aside during this frame's pass over the queue
-    bool dead = false;    // cancelled while set aside: discarded instead of re-queued
+    uint64_t seq = 0;                   // breaks ties between equal wake-up times: first in, first out
+    uint64_t frame = 0;                 // the frame in which the wait began; nothing wakes in that same frame
+    const TimerQueue* queue = nullptr;  // the queue it waits in; none while set aside or running
+    int queueSlot = -1;                 // its place in that queue's bucket or heap
+    int queueBucket = -1;               // that bucket, or -1 for the heap of long waits
+    bool held = false;                  // taken out of the queue by this frame's pass, its turn not yet come
+    bool dead = false;                  // cancelled while set aside: discarded instead of re-queued
     virtual ~TimerNode() = default;
     virtual void fire() = 0;
     // Called for nodes still queued when the scheduler goes away.

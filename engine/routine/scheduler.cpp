@@ -107,19 +107,21 @@ void Scheduler::cancelTimer(TimerNode& node) {
 }
 
 void Scheduler::runQueue(TimerQueue& queue, double now) {
-    // Entries that began this frame are due at the earliest in the next one; they are set aside
-    // and put back, so they cannot hide older entries behind them.
+    // Everything due is taken out at once and held: one cancelled before its turn comes is
+    // discarded at its turn instead of fired. Entries that began this frame are due at the
+    // earliest in the next one; they are put back after the pass.
+    due_.clear();
+    queue.takeDue(now + kTimeEpsilon, due_);
+    for (TimerNode* n : due_) n->held = true;
     heldBack_.clear();
-    while (!queue.empty()) {
-        TimerNode* n = queue.top();
-        if (n->due > now + kTimeEpsilon) break;
-        queue.pop();
-        if (n->frame == time_.frameCount()) {
-            n->held = true;
+    for (TimerNode* n : due_) {
+        if (n->frame == time_.frameCount() && !n->dead) {
             heldBack_.push_back(n);
             continue;
         }
-        n->fire();
+        n->held = false;
+        if (n->dead) n->discard();
+        else n->fire();
     }
     for (TimerNode* n : heldBack_) {
         n->held = false;
@@ -186,11 +188,8 @@ void Scheduler::cancel(Promise& p) {
             Routine::handle_type::from_promise(p).destroy();
             break;
         case WaitKind::NextFrame:
-        case WaitKind::EndOfFrame:
-            break;  // dropped when its list comes round, within this frame or the next
-        case WaitKind::None:
-            Routine::handle_type::from_promise(p).destroy();
-            break;
+        case WaitKind::EndOfFrame: break;  // dropped when its list comes round, within this frame or the next
+        case WaitKind::None: Routine::handle_type::from_promise(p).destroy(); break;
     }
 }
 

@@ -54,6 +54,7 @@ private:
     Log& log_;
     TimerQueue scaled_;
     TimerQueue real_;
+    std::vector<TimerNode*> due_;
     std::vector<TimerNode*> heldBack_;
     std::vector<Promise*> nextFrame_;
     std::vector<Promise*> endOfFrame_;

@@ -1,9 +1,13 @@
 #pragma once
-// A binary min-heap of timer nodes ordered by (due, seq) that knows where each node sits, so a
-// node can be taken out in O(log n) when its routine is stopped. Sleeping entries cost nothing
-// per frame: only the top is looked at. Each entry carries its own copy of (due, seq), so sifting
-// compares within the heap's array and does not read the nodes, which lie all over the heap
-// memory and are mostly out of the processor's caches when many routines sleep.
+// The scheduler's time-ordered store of timer nodes (sleeping routines, delayed calls).
+//
+// Waits of up to a few seconds go into a ring of buckets, one per 1/64 s of their clock: adding
+// one is an append, and a frame takes out only the buckets its clock passed, sorting just those
+// few nodes. A frame therefore costs in proportion to the nodes that come due, however many keep
+// sleeping; a binary heap over every sleeper cost log(sleepers) cache misses per wake instead.
+// Longer waits go into a min-heap whose top alone is looked at each frame. Every entry carries
+// its own copy of (due, seq), so neither store reads the nodes, which lie all over the memory,
+// to put them in order. A node knows where it sits, so stopping a routine takes it out at once.
 #include <cstdint>
 #include <vector>
 
@@ -13,34 +17,24 @@ namespace md {
 
 class TimerQueue {
 public:
-    bool empty() const { return nodes_.empty(); }
-    size_t size() const { return nodes_.size(); }
-    TimerNode* top() const { return nodes_.front().node; }
+    TimerQueue();
 
-    void push(TimerNode* n) {
-        n->heapIndex = static_cast<int>(nodes_.size());
-        nodes_.push_back({n->due, n->seq, n});
-        siftUp(nodes_.size() - 1);
-    }
+    bool empty() const { return size() == 0; }
+    size_t size() const { return inRing_ + heap_.size(); }
 
-    TimerNode* pop() {
-        TimerNode* n = nodes_.front().node;
-        removeAt(0);
-        return n;
-    }
-
-    void remove(TimerNode* n) {
-        if (n->heapIndex >= 0) removeAt(static_cast<size_t>(n->heapIndex));
-    }
+    void push(TimerNode* n);
+    // Does nothing unless `n` is in this queue.
+    void remove(TimerNode* n);
+    // Takes out every node due at `limit` or earlier and appends it to `out`, in (due, seq) order.
+    void takeDue(double limit, std::vector<TimerNode*>& out);
 
     template <class F>
     void forEach(F f) const {
-        for (const Entry& e : nodes_) f(e.node);
+        for (const auto& bucket : ring_)
+            for (const Entry& e : bucket) f(e.node);
+        for (const Entry& e : heap_) f(e.node);
     }
-    void clear() {
-        for (const Entry& e : nodes_) e.node->heapIndex = -1;
-        nodes_.clear();
-    }
+    void clear();
 
 private:
     struct Entry {
@@ -48,48 +42,29 @@ private:
         uint64_t seq;
         TimerNode* node;
     };
+    static constexpr int64_t kBucketsPerSecond = 64;
+    static constexpr int64_t kBuckets = 512;  // waits of up to 8 s go into the ring
 
-    static bool before(const Entry& a, const Entry& b) {
-        return a.due < b.due || (a.due == b.due && a.seq < b.seq);
-    }
-    void place(size_t i, const Entry& e) {
-        nodes_[i] = e;
-        e.node->heapIndex = static_cast<int>(i);
-    }
-    void removeAt(size_t i) {
-        nodes_[i].node->heapIndex = -1;
-        Entry last = nodes_.back();
-        nodes_.pop_back();
-        if (i == nodes_.size()) return;
-        place(i, last);
-        siftUp(i);
-        siftDown(static_cast<size_t>(last.node->heapIndex));
-    }
-    void siftUp(size_t i) {
-        Entry e = nodes_[i];
-        while (i > 0) {
-            size_t parent = (i - 1) / 2;
-            if (!before(e, nodes_[parent])) break;
-            place(i, nodes_[parent]);
-            i = parent;
-        }
-        place(i, e);
-    }
-    void siftDown(size_t i) {
-        Entry e = nodes_[i];
-        size_t count = nodes_.size();
-        for (;;) {
-            size_t child = 2 * i + 1;
-            if (child >= count) break;
-            if (child + 1 < count && before(nodes_[child + 1], nodes_[child])) ++child;
-            if (!before(nodes_[child], e)) break;
-            place(i, nodes_[child]);
-            i = child;
-        }
-        place(i, e);
-    }
+    static bool before(const Entry& a, const Entry& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); }
+    void takeFromBucket(std::vector<Entry>& bucket, double limit);
+    void forget(TimerNode* n);
 
-    std::vector<Entry> nodes_;
+    // The heap of long waits.
+    void heapPush(const Entry& e);
+    void heapRemoveAt(size_t i);
+    void heapPlace(size_t i, const Entry& e);
+    void siftUp(size_t i);
+    void siftDown(size_t i);
+
+    // Bucket number b (floor(due * kBucketsPerSecond)) sits in ring_[b % kBuckets]; every node in
+    // the ring has a bucket number in [cursor_, cursor_ + kBuckets), and every bucket before
+    // cursor_ has been taken out.
+    std::vector<std::vector<Entry>> ring_;
+    int64_t cursor_ = 0;
+    size_t inRing_ = 0;
+    std::vector<std::vector<Entry>> spare_;  // storage of emptied buckets
+    std::vector<Entry> heap_;
+    std::vector<Entry> taken_;
 };
 
 }  // namespace md

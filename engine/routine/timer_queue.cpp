@@ -1,0 +1,152 @@
+#include "engine/routine/timer_queue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace md {
+
+TimerQueue::TimerQueue() : ring_(static_cast<size_t>(kBuckets)) { spare_.reserve(ring_.size()); }
+
+void TimerQueue::push(TimerNode* n) {
+    const Entry e{n->due, n->seq, n};
+    n->queue = this;
+    // Compared as a double first: a wait beyond the ring (or without end) must not be converted.
+    const double number = std::floor(n->due * static_cast<double>(kBucketsPerSecond));
+    if (!(number < static_cast<double>(cursor_ + kBuckets))) {
+        heapPush(e);
+        return;
+    }
+    // A moment already passed goes into the first bucket still to come.
+    const int64_t b = std::max(static_cast<int64_t>(number), cursor_) % kBuckets;
+    std::vector<Entry>& bucket = ring_[static_cast<size_t>(b)];
+    if (bucket.capacity() == 0 && !spare_.empty()) {
+        bucket = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    n->queueBucket = static_cast<int>(b);
+    n->queueSlot = static_cast<int>(bucket.size());
+    bucket.push_back(e);
+    ++inRing_;
+}
+
+void TimerQueue::forget(TimerNode* n) {
+    n->queue = nullptr;
+    n->queueSlot = -1;
+    n->queueBucket = -1;
+}
+
+void TimerQueue::remove(TimerNode* n) {
+    if (n->queue != this) return;
+    const auto slot = static_cast<size_t>(n->queueSlot);
+    if (n->queueBucket < 0) {
+        heapRemoveAt(slot);
+    } else {
+        // Order within a bucket does not matter: it is sorted when it comes due.
+        std::vector<Entry>& bucket = ring_[static_cast<size_t>(n->queueBucket)];
+        bucket[slot] = bucket.back();
+        bucket[slot].node->queueSlot = static_cast<int>(slot);
+        bucket.pop_back();
+        --inRing_;
+    }
+    forget(n);
+}
+
+void TimerQueue::takeDue(double limit, std::vector<TimerNode*>& out) {
+    taken_.clear();
+    // The buckets up to `limit`'s; when the clock jumped past the whole ring, each bucket once.
+    const double last = std::floor(limit * static_cast<double>(kBucketsPerSecond));
+    const int64_t ringEnd = cursor_ + kBuckets - 1;
+    const bool pastRing = last >= static_cast<double>(ringEnd);
+    const int64_t end = pastRing ? ringEnd : std::max(cursor_, static_cast<int64_t>(last));
+    if (inRing_ > 0)
+        for (int64_t b = cursor_; b <= end; ++b) takeFromBucket(ring_[static_cast<size_t>(b % kBuckets)], limit);
+    // What stays behind is due after `limit`, so its bucket is `limit`'s or a later one.
+    cursor_ = pastRing ? static_cast<int64_t>(last) : end;
+    while (!heap_.empty() && heap_.front().due <= limit) {
+        taken_.push_back(heap_.front());
+        heapRemoveAt(0);
+    }
+    if (!std::is_sorted(taken_.begin(), taken_.end(), before)) std::sort(taken_.begin(), taken_.end(), before);
+    for (const Entry& e : taken_) {
+        forget(e.node);
+        out.push_back(e.node);
+    }
+}
+
+void TimerQueue::takeFromBucket(std::vector<Entry>& bucket, double limit) {
+    size_t kept = 0;
+    for (size_t i = 0; i < bucket.size(); ++i) {
+        const Entry& e = bucket[i];
+        if (e.due <= limit) {
+            taken_.push_back(e);
+            continue;
+        }
+        if (kept != i) {
+            bucket[kept] = e;
+            e.node->queueSlot = static_cast<int>(kept);
+        }
+        ++kept;
+    }
+    inRing_ -= bucket.size() - kept;
+    bucket.resize(kept);
+    // An emptied bucket lends its storage to the next bucket that fills, so the ring holds about
+    // as much storage as it has nodes, and a crowd of nodes moving round it allocates nothing.
+    if (kept == 0 && bucket.capacity() > 0) spare_.push_back(std::move(bucket));
+}
+
+void TimerQueue::clear() {
+    forEach([this](TimerNode* n) { forget(n); });
+    for (auto& bucket : ring_) bucket.clear();
+    heap_.clear();
+    inRing_ = 0;
+}
+
+// ---- the heap of long waits --------------------------------------------------------------------
+
+void TimerQueue::heapPush(const Entry& e) {
+    e.node->queueBucket = -1;
+    heap_.push_back(e);
+    siftUp(heap_.size() - 1);
+}
+
+void TimerQueue::heapPlace(size_t i, const Entry& e) {
+    heap_[i] = e;
+    e.node->queueSlot = static_cast<int>(i);
+}
+
+void TimerQueue::heapRemoveAt(size_t i) {
+    const Entry last = heap_.back();
+    heap_.pop_back();
+    if (i == heap_.size()) return;
+    heapPlace(i, last);
+    siftUp(i);
+    siftDown(static_cast<size_t>(last.node->queueSlot));
+}
+
+void TimerQueue::siftUp(size_t i) {
+    const Entry e = heap_[i];
+    while (i > 0) {
+        size_t parent = (i - 1) / 2;
+        if (!before(e, heap_[parent])) break;
+        heapPlace(i, heap_[parent]);
+        i = parent;
+    }
+    heapPlace(i, e);
+}
+
+void TimerQueue::siftDown(size_t i) {
+    const Entry e = heap_[i];
+    const size_t count = heap_.size();
+    for (;;) {
+        size_t child = 2 * i + 1;
+        if (child >= count) break;
+        if (child + 1 < count && before(heap_[child + 1], heap_[child])) ++child;
+        if (!before(heap_[child], e)) break;
+        heapPlace(i, heap_[child]);
+        i = child;
+    }
+    heapPlace(i, e);
+}
+
+}  // namespace md
