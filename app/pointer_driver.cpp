@@ -35,6 +35,20 @@ std::vector<md::GameObject*> PointerDriver::matches(const std::string& name, boo
     return found;
 }
 
+namespace {
+
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on `"\"" + a temporary string`.
+std::string quoted(const std::string& text) {
+    std::string q;
+    q.reserve(text.size() + 2);
+    q += '"';
+    q += text;
+    q += '"';
+    return q;
+}
+
+}  // namespace
+
 md::GameObject* PointerDriver::findElement(const std::string& name, std::string& problem) const {
     // Shown objects first, so a name shared with a hidden panel's button still means the one on
     // the screen; a hidden element is tapped where it would be, and the hit test finds what is there.
@@ -46,18 +60,18 @@ md::GameObject* PointerDriver::findElement(const std::string& name, std::string&
         return nullptr;
     }
     if (found.size() > 1) {
-        problem = "\"" + name + "\" names " + std::to_string(found.size()) + (hidden ? " hidden" : " active") +
+        problem = quoted(name) + " names " + std::to_string(found.size()) + (hidden ? " hidden" : " active") +
                   " objects (" + found[0]->path() + ", " + found[1]->path() + (found.size() > 2 ? ", ..." : "") +
                   "); name one by its path";
         return nullptr;
     }
     md::UiSystem* ui = md::UiSystem::of(engine_);
     if (!ui || !ui->screenRect(*found[0], true)) {
-        problem = "\"" + found[0]->path() + "\" is not a UI element under an enabled canvas";
+        problem = quoted(found[0]->path()) + " is not a UI element under an enabled canvas";
         return nullptr;
     }
     if (hidden)
-        engine_.log().warning("\"" + found[0]->path() + "\" is hidden: the pointer goes down where it would be");
+        engine_.log().warning(quoted(found[0]->path()) + " is hidden: the pointer goes down where it would be");
     return found[0];
 }
 
