@@ -70,8 +70,7 @@ md::GameObject* PointerDriver::findElement(const std::string& name, std::string&
         problem = quoted(found[0]->path()) + " is not a UI element under an enabled canvas";
         return nullptr;
     }
-    if (hidden)
-        engine_.log().warning(quoted(found[0]->path()) + " is hidden: the pointer goes down where it would be");
+    if (hidden) engine_.log().warning(quoted(found[0]->path()) + " is hidden: the pointer goes down where it would be");
     return found[0];
 }
 

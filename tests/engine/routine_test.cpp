@@ -69,8 +69,8 @@ struct WaitCase {
 
 TEST_F(RoutineTest, ScaledWaitsResumeInTheFirstFrameThatReachesTheirMoment) {
     for (WaitCase c : {WaitCase{"one second", 1.0f, 1, 11}, WaitCase{"zero lasts until the next frame", 0, 1, 2},
-                       WaitCase{"zero also at time scale 0", 0, 0, 2}, WaitCase{"stands still at time scale 0", 0.5f, 0, 0},
-                       WaitCase{"half speed", 0.5f, 0.5f, 11}}) {
+                       WaitCase{"zero also at time scale 0", 0, 0, 2},
+                       WaitCase{"stands still at time scale 0", 0.5f, 0, 0}, WaitCase{"half speed", 0.5f, 0.5f, 11}}) {
         TestEngine local{registerTestClasses};
         auto& wt = local->createObject("W").addComponent<Waiter>();
         local->time().setTimeScale(c.timeScale);
