@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "engine/registry/enum_traits.h"
 
 namespace md {
 
@@ -18,6 +21,19 @@ enum class ScreenOrientation {
     LandscapeLeft = 3,
     LandscapeRight = 4,
     AutoRotation = 5
+};
+
+// The orientations by name, as scene files write them (`screenRot`).
+template <>
+struct EnumTraits<ScreenOrientation> {
+    static constexpr const char* typeName = "ScreenOrientation";
+    static constexpr std::pair<const char*, ScreenOrientation> values[] = {
+        {"Unknown", ScreenOrientation::Unknown},
+        {"Portrait", ScreenOrientation::Portrait},
+        {"PortraitUpsideDown", ScreenOrientation::PortraitUpsideDown},
+        {"LandscapeLeft", ScreenOrientation::LandscapeLeft},
+        {"LandscapeRight", ScreenOrientation::LandscapeRight},
+        {"AutoRotation", ScreenOrientation::AutoRotation}};
 };
 
 // Platform codes the game asks for. The two desktop-editor codes make the game read the

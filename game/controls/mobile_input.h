@@ -43,16 +43,3 @@ public:
 };
 
 }  // namespace game
-
-// The engine's orientations by name, for `screenRot` in scene files.
-template <>
-struct md::EnumTraits<md::ScreenOrientation> {
-    static constexpr const char* typeName = "ScreenOrientation";
-    static constexpr std::pair<const char*, md::ScreenOrientation> values[] = {
-        {"Unknown", md::ScreenOrientation::Unknown},
-        {"Portrait", md::ScreenOrientation::Portrait},
-        {"PortraitUpsideDown", md::ScreenOrientation::PortraitUpsideDown},
-        {"LandscapeLeft", md::ScreenOrientation::LandscapeLeft},
-        {"LandscapeRight", md::ScreenOrientation::LandscapeRight},
-        {"AutoRotation", md::ScreenOrientation::AutoRotation}};
-};
