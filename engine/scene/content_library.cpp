@@ -10,7 +10,7 @@
 namespace md {
 namespace {
 
-const std::vector<std::string> kProjectKeys = {"scenes", "layers", "tags", "axes", "collisions", "links"};
+const std::vector<std::string> kProjectKeys = {"scenes", "layers", "tags", "axes", "collisions", "links", "ads"};
 
 }  // namespace
 

@@ -1,23 +1,188 @@
 #include "game/ads/ads_manager.h"
 
+#include "game/ads/ad_placeholder_codec.h"
+#include "game/ads/ad_settings.h"
 #include "game/common/settings_keys.h"
+#include "packages/ads/ad_networks.h"
 
 namespace game {
+namespace {
+
+// How long one shortage of ads keeps every network from falling back again, in game time.
+constexpr float kFallBackSeconds = 0.5f;
+
+// A scene-set position outside the rotation counts as its start.
+int normalised(int index, size_t length) { return index < 0 || index >= static_cast<int>(length) ? 0 : index; }
+
+// The next position of a rotation of `length` entries.
+int advance(int index, size_t length) { return normalised(normalised(index, length) + 1, length); }
+
+}  // namespace
 
 md::Handle<AdsManager> AdsManager::Instance;
+bool AdsManager::userConsent = false;
+std::string AdsManager::uniqueUserId;
 
-void AdsManager::awake() {
-    // The first ad manager stays the instance for the whole run.
-    if (!Instance) Instance = this;
+AdsManager::AdsManager() = default;
+AdsManager::~AdsManager() = default;
+
+void AdsManager::resetClassWide() {
+    Instance.reset();
+    userConsent = false;
+    uniqueUserId.clear();
 }
 
-void AdsManager::ShowInterstitial(int) {}
-bool AdsManager::ShowRewardedVideo(int) { return false; }
-void AdsManager::ShowBanner(int) {}
-void AdsManager::HideBanner() {}
-void AdsManager::ShowBigBanner(int) {}
-void AdsManager::HideBigBanner() {}
-void AdsManager::Initialize(bool) {}
+void AdsManager::awake() {
+    // The first ad manager stays the instance for the whole run; a later copy goes at once, so
+    // its scene values never take effect. The networks' identifiers and keys are project
+    // settings, not scene values, so that they stay out of scene files and state dumps.
+    if (Instance && Instance.get() != this) {
+        engine().destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    engine().dontDestroyOnLoad(gameObject());
+    fillIdsFromProject();
+}
+
+void AdsManager::fillIdsFromProject() {
+    AdSettings ids = AdSettings::of(engine());
+    if (!ids.problem.empty()) log().warning(ids.problem);
+    AdmobAppId = ids.admobAppId;
+    AdmobInterstitialId = ids.admobInterstitialId;
+    AdmobBannerId = ids.admobBannerId;
+    AdmobBigBannerId = ids.admobBigBannerId;
+    AdmobRewardedVideoId = ids.admobRewardedVideoId;
+    ZorvatAdsId = ids.zorvatAdsId;
+    IronSourceappKey = ids.ironSourceAppKey;
+    AppLovin_SDK_KEY = ids.appLovinSdkKey;
+    consentExtraKey_ = ids.consentExtraKey;
+    consentExtraValue_ = ids.consentExtraValue;
+    uniqueUserId = ids.uniqueUserId;
+}
+
+bool AdsManager::adsSuppressed() const { return settings().getInt(keys::kShowAds, keys::kShowAdsDefault) != 0; }
+
+AdsManager::AdPlaceholder* AdsManager::placement(int sceneIndex) {
+    if (sceneIndex < 0 || sceneIndex >= static_cast<int>(adPlaceholdersList.size())) return nullptr;
+    return &adPlaceholdersList[static_cast<size_t>(sceneIndex)];
+}
+
+void AdsManager::ShowInterstitial(int sceneIndex) {
+    AdPlaceholder* p = placement(sceneIndex);
+    if (adsSuppressed() || !p || p->interstitialAds.empty()) return;
+    p->interstitialAdCallIndex = normalised(p->interstitialAdCallIndex, p->interstitialAds.size());
+    CallInterstitialAd(sceneIndex, false);
+    // The rotation moves on whether or not an ad was shown.
+    p->interstitialAdCallIndex = advance(p->interstitialAdCallIndex, p->interstitialAds.size());
+}
+
+bool AdsManager::ShowRewardedVideo(int sceneIndex) {
+    // Not gated by "ShowAds": a video the player asks for is shown.
+    AdPlaceholder* p = placement(sceneIndex);
+    if (!p || p->rewardedAds.empty()) return false;
+    p->rewardedAdCallIndex = normalised(p->rewardedAdCallIndex, p->rewardedAds.size());
+    bool shown = CallRewardedAd(sceneIndex, false);
+    p->rewardedAdCallIndex = advance(p->rewardedAdCallIndex, p->rewardedAds.size());
+    return shown;
+}
+
+void AdsManager::CallInterstitialAd(int sceneIndex, bool isFailCall) {
+    AdPlaceholder* p = placement(sceneIndex);
+    if (!p) return;
+    if (isFailCall) return InterstitialCallByEnumIndex(p->interstitialFailAd, sceneIndex);
+    if (p->interstitialAds.empty()) return;
+    auto at = static_cast<size_t>(normalised(p->interstitialAdCallIndex, p->interstitialAds.size()));
+    InterstitialCallByEnumIndex(p->interstitialAds[at], sceneIndex);
+}
+
+void AdsManager::InterstitialCallByEnumIndex(InterstitialAdNetwork adIndex, int sceneIndex) {
+    switch (adIndex) {
+        case InterstitialAdNetwork::Admob: return ShowAdmobInterstitial(sceneIndex);
+        case InterstitialAdNetwork::Zorvat: return ShowZorvatAd(sceneIndex);
+        case InterstitialAdNetwork::Applovin: return ShowApplovinAd(sceneIndex);
+        case InterstitialAdNetwork::None: return;
+    }
+}
+
+bool AdsManager::CallRewardedAd(int sceneIndex, bool isFailCall) {
+    AdPlaceholder* p = placement(sceneIndex);
+    if (!p) return false;
+    if (isFailCall) return RewardedCallByEnumIndex(p->rewardedFailAd, sceneIndex);
+    if (p->rewardedAds.empty()) return false;
+    auto at = static_cast<size_t>(normalised(p->rewardedAdCallIndex, p->rewardedAds.size()));
+    return RewardedCallByEnumIndex(p->rewardedAds[at], sceneIndex);
+}
+
+bool AdsManager::RewardedCallByEnumIndex(RewardedAdNetwork adIndex, int sceneIndex) {
+    switch (adIndex) {
+        case RewardedAdNetwork::Zorvat: return ShowAdRewardedZorvat(sceneIndex);
+        case RewardedAdNetwork::Admob: return ShowRewardedAdmob(sceneIndex);
+        // The third network serves no rewarded videos.
+        case RewardedAdNetwork::Applovin:
+        case RewardedAdNetwork::None: return false;
+    }
+    return false;
+}
+
+void AdsManager::BannerCallByEnumIndex(BannerAdNetwork adIndex) {
+    if (adIndex == BannerAdNetwork::Admob) ShowAdmobBanner();
+}
+
+void AdsManager::BigBannerCallByEnumIndex(BigBannerAdNetwork adIndex) {
+    if (adIndex == BigBannerAdNetwork::Admob) ShowAdmobBigBanner();
+}
+
+void AdsManager::ShowBanner(int sceneIndex) {
+    AdPlaceholder* p = placement(sceneIndex);
+    if (adsSuppressed() || !p) return;
+    BannerCallByEnumIndex(p->bannerAd);
+}
+
+void AdsManager::ShowBigBanner(int sceneIndex) {
+    AdPlaceholder* p = placement(sceneIndex);
+    if (adsSuppressed() || !p) return;
+    BigBannerCallByEnumIndex(p->bigBannerAd);
+}
+
+void AdsManager::HideBanner() { HideAdmobBanner(); }
+void AdsManager::HideBigBanner() { HideAdmobBigBanner(); }
+
+md::Routine AdsManager::waitToCallFail() {
+    co_await md::seconds(kFallBackSeconds);
+    adfail = false;
+}
+
+void AdsManager::beginFallBack(const std::function<void()>& reload) {
+    adfail = true;
+    startRoutine("waitToCallFail", waitToCallFail());
+    reload();
+}
+
+bool AdsManager::showOrFallBack(bool ready, const std::function<void()>& show, const std::function<void()>& reload,
+                                const std::function<bool()>& fallBack) {
+    if (ready) {
+        show();
+        adfail = false;
+        return true;
+    }
+    if (adfail) return false;
+    beginFallBack(reload);
+    return fallBack();
+}
+
+void AdsManager::Initialize(bool usercon) {
+    userConsent = usercon;
+    const char* answer = usercon ? "True" : "False";
+    log().info(std::string("FromAds") + answer);
+    networks_ = pkg::adNetworksOf(engine());
+    if (!networks_) return;  // an engine without ad clients shows nothing
+    InitializeZorvatAd();
+    InitializeAdmob();
+    networks_->applovin().setUserConsent(answer);
+    ApplovinInit();
+    startRoutine("LoadIronSouce", LoadIronSouce(5));
+}
 
 void AdsManager::RequestInterstitial(md::Engine& engine, AdScene placement, std::string_view logLine) {
     if (!Instance || engine.settings().getInt(keys::kShowAds, keys::kShowAdsDefault) == 1) return;
@@ -26,13 +191,18 @@ void AdsManager::RequestInterstitial(md::Engine& engine, AdScene placement, std:
 }
 
 void AdsManager::reflect(md::Reflector<AdsManager>& r) {
-    r.op<&AdsManager::ShowInterstitial>("ShowInterstitial")
+    r.field<&AdsManager::adPlaceholdersList>("adPlaceholdersList")
+        .state<&AdsManager::adfail>("adfail")
+        .op<&AdsManager::ShowInterstitial>("ShowInterstitial")
         .op<&AdsManager::ShowRewardedVideo>("ShowRewardedVideo")
         .op<&AdsManager::ShowBanner>("ShowBanner")
         .op<&AdsManager::HideBanner>("HideBanner")
         .op<&AdsManager::ShowBigBanner>("ShowBigBanner")
         .op<&AdsManager::HideBigBanner>("HideBigBanner")
         .op<&AdsManager::Initialize>("Initialize")
+        .op<&AdsManager::ShowApplovinAd>("ShowApplovinAd")
+        .op<&AdsManager::RewardedAdCompletedCallback>("RewardedAdCompletedCallback")
+        .op<&AdsManager::waitToCallFail>("waitToCallFail")
         .classWide(&AdsManager::resetClassWide);
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+// Stand-in for the second ad network's client: named ad slots ("video" by default, and
+// "rewardedVideo"), which it fills by itself once initialised and again after each show.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "packages/ads/simulated_ad.h"
+
+namespace pkg {
+
+enum class ShowResult { Failed, Skipped, Finished };
+
+struct ShowOptions {
+    std::function<void(ShowResult)> resultCallback;
+};
+
+class ZorvatClient {
+public:
+    static constexpr const char* kDefaultSlot = "video";
+
+    bool isInitialized() const { return initialized_; }
+    void initialize(std::string gameId, bool testMode);
+    const std::string& gameId() const { return gameId_; }
+    bool testMode() const { return testMode_; }
+    int initializeCalls() const { return initializeCalls_; }
+
+    bool isReady(std::string_view slot = kDefaultSlot) const;
+    void show(std::string_view slot = kDefaultSlot, ShowOptions options = {});
+
+    AdSimulation& simulation() { return simulation_; }
+    // How the next shows end.
+    ShowResult nextResult = ShowResult::Finished;
+    int shows(std::string_view slot) const;
+
+    void step(float seconds);
+
+private:
+    struct Slot {
+        std::unique_ptr<SimulatedAd> ad;
+        ShowOptions pending;
+        int shows = 0;
+    };
+    Slot& slot(std::string_view name);
+
+    AdSimulation simulation_;
+    bool initialized_ = false;
+    bool testMode_ = false;
+    int initializeCalls_ = 0;
+    std::string gameId_;
+    std::map<std::string, Slot, std::less<>> slots_;
+};
+
+}  // namespace pkg
