@@ -2,9 +2,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/registry/registry.h"
+#include "packages/ads/ad_networks.h"
 #include "packages/analytics/analytics_client.h"
 #include "packages/crossinput/axis_touch_button.h"
 #include "packages/crossinput/cross_input.h"
+#include "packages/ocean/ocean.h"
 #include "packages/steering/steering_wheel.h"
 #include "packages/uitween/panel_tween.h"
 #include "packages/valuetween/rotate_tweens.h"
@@ -30,10 +32,12 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<KeyboardDriver>("KeyboardDriver");
     registry.add<VehicleSelector>("VehicleSelector");
     registry.add<VehicleController>("VehicleController");
+    registry.add<Ocean>("Ocean");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {
     engine.addSubsystem(std::make_unique<CrossInput>(engine));
+    engine.addSubsystem(std::make_unique<AdNetworks>());
     md::Log& log = engine.log();
     AnalyticsClient::Options analytics;
     analytics.folder = setup.dataFolder;
