@@ -15,9 +15,9 @@ struct Anchor {
 inline void retain(Anchor* a) {
     if (a) ++a->refs;
 }
-inline void release(Anchor* a) {
-    if (a && --a->refs == 0) delete a;
-}
+// Out of line on purpose: inlined into the many copies of a handle, g++ 12 at -O3 cannot see that
+// the count stays above zero until the last release and warns of a use after free.
+void release(Anchor* a);
 
 // Base of everything a handle can point at.
 class Tracked {
