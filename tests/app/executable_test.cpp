@@ -1,6 +1,5 @@
 // The executable's options, exit statuses and outputs, run as a separate process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,34 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/timeline.h"
+#include "tests/support/game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-Outcome runGame(const std::vector<std::string>& args) {
-    std::string command = quote(MD_EXECUTABLE);
-    for (auto& a : args) command += " " + quote(a);
-    command += " 2>&1";
-    Outcome o;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) o.output.append(buffer, n);
-    int raw = pclose(pipe);
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return o;
-}
+using Outcome = md::test::GameRun;
+using md::test::runGame;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p);

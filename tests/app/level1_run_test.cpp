@@ -2,25 +2,19 @@
 // timelines: won at the station, failed in the bonfire, and put back at a checkpoint.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/game_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class Level1Run : public ::testing::Test {
 protected:
@@ -34,15 +28,11 @@ protected:
 
     // Plays the timeline headless from build index 1 and reads the dump it leaves.
     void play(const std::string& timeline) {
-        std::string command = quote(MD_EXECUTABLE) + " --headless --build-index 1 --seed 3 --data-dir " +
-                              quote((dir / "data").string()) + " --input " +
-                              quote(std::string(MD_TEST_FIXTURES) + "/timelines/" + timeline) + " --dump " +
-                              quote((dir / "dump.json").string()) + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        int raw = pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
+        md::test::GameRun run = md::test::runGame(
+            {"--headless", "--build-index", "1", "--seed", "3", "--data-dir", (dir / "data").string(), "--input",
+             std::string(MD_TEST_FIXTURES) + "/timelines/" + timeline, "--dump", (dir / "dump.json").string()});
+        output += run.output;
+        ASSERT_EQ(run.status, 0) << output;
         std::ifstream in(dir / "dump.json");
         dump = json::parse(in);
     }

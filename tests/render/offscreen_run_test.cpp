@@ -1,34 +1,23 @@
 // The executable drawing offscreen: the timeline's screenshots, --stats, and the same run giving
 // the same picture. Skips where the executable finds no OpenGL.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/render/png_file.h"
+#include "tests/support/game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using Outcome = md::test::GameRun;
 
-Outcome runGame(const std::string& arguments) {
-    Outcome o;
-    FILE* pipe = popen(("LP_NUM_THREADS=2 '" MD_EXECUTABLE "' " + arguments + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) o.output.append(buffer, n);
-    int raw = pclose(pipe);
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return o;
-}
+// Mesa's software renderer starts a thread per core otherwise.
+Outcome runGame(const std::vector<std::string>& args) { return md::test::runGame(args, "LP_NUM_THREADS=2"); }
 
 std::string bytesOf(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -50,15 +39,26 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome play(const std::string& extra = "") {
-        return runGame("--offscreen --content '" MD_TEST_FIXTURES "/render' --scene Hud --seed 3 --data-dir '" +
-                       (dir / "data").string() + "' --input '" + (dir / "shots.txt").string() + "' " + extra);
+    Outcome play(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"--offscreen",
+                                         "--content",
+                                         MD_TEST_FIXTURES "/render",
+                                         "--scene",
+                                         "Hud",
+                                         "--seed",
+                                         "3",
+                                         "--data-dir",
+                                         (dir / "data").string(),
+                                         "--input",
+                                         (dir / "shots.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runGame(args);
     }
     fs::path dir;
 };
 
 TEST_F(OffscreenRun, TheTimelinesScreenshotsAreWrittenAsPicturesOfTheWindowsSize) {
-    Outcome o = play("--stats");
+    Outcome o = play({"--stats"});
     if (o.output.find("cannot render") != std::string::npos) GTEST_SKIP() << o.output;
     ASSERT_EQ(o.status, 0) << o.output;
     md::RgbaImage a = md::readPng(dir / "a.png");
@@ -82,8 +82,8 @@ TEST_F(OffscreenRun, TheSameRunDrawsTheSamePicture) {
 
 TEST_F(OffscreenRun, AHeadlessRunSkipsScreenshotsWithAWarning) {
     std::ofstream(dir / "one.txt") << "0.1 screenshot " << (dir / "c.png").string() << "\n0.2 quit\n";
-    Outcome o = runGame("--headless --content '" MD_TEST_FIXTURES "/render' --scene Yard --data-dir '" +
-                        (dir / "data").string() + "' --input '" + (dir / "one.txt").string() + "'");
+    Outcome o = runGame({"--headless", "--content", MD_TEST_FIXTURES "/render", "--scene", "Yard", "--data-dir",
+                         (dir / "data").string(), "--input", (dir / "one.txt").string()});
     ASSERT_EQ(o.status, 0) << o.output;
     EXPECT_FALSE(fs::exists(dir / "c.png"));
     EXPECT_NE(o.output.find("warning screenshot " + (dir / "c.png").string() + " skipped: there is no renderer"),

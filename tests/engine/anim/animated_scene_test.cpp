@@ -2,14 +2,13 @@
 // spins on a second layer, a scene event sets the "Land" trigger at 8 s, and the landing clip's
 // last event opens the door. Run in a test engine and through the headless runner.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "engine/anim/animator.h"
+#include "tests/support/game_process.h"
 #include "tests/support/test_engine.h"
 
 using namespace md;
@@ -24,12 +23,6 @@ void expectNear(Vec3 got, Vec3 want) {
     EXPECT_NEAR(got.x, want.x, 1e-3);
     EXPECT_NEAR(got.y, want.y, 1e-3);
     EXPECT_NEAR(got.z, want.z, 1e-3);
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
 }
 
 }  // namespace
@@ -69,16 +62,10 @@ TEST(AnimatedSceneTest, TheHeadlessRunnerAnimatesTheSceneAndDumpsTheAnimator) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("md-anim-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::string command = quote(MD_EXECUTABLE) + " --headless --seed 1 --dt 0.015625 --seconds 12 --scene Chopper" +
-                          " --content " + quote(kContent.string()) + " --data-dir " + quote((dir / "data").string()) +
-                          " --dump " + quote((dir / "dump.json").string()) + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    md::test::GameRun run = md::test::runGame({"--headless", "--seed", "1", "--dt", "0.015625", "--seconds", "12",
+                                               "--scene", "Chopper", "--content", kContent.string(), "--data-dir",
+                                               (dir / "data").string(), "--dump", (dir / "dump.json").string()});
+    ASSERT_EQ(run.status, 0) << run.output;
 
     std::ifstream in(dir / "dump.json");
     nlohmann::json dump = nlohmann::json::parse(in);

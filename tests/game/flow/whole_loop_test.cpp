@@ -3,7 +3,6 @@
 // again with level 2 pressable; then a second run on the same data folder.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,26 +12,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/game_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // Runs the game headless on `data`; returns its exit status, with its output in `output`.
 int runGame(const fs::path& data, const std::vector<std::string>& args, std::string& output) {
-    std::string command = quote(MD_EXECUTABLE) + " --headless --seed 3 --data-dir " + quote(data.string());
-    for (auto& a : args) command += " " + quote(a);
-    command += " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::vector<std::string> all = {"--headless", "--seed", "3", "--data-dir", data.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    md::test::GameRun run = md::test::runGame(all);
+    output += run.output;
+    return run.status;
 }
 
 nlohmann::json readJson(const fs::path& p) {
