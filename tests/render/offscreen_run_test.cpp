@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 using Outcome = md::test::GameRun;
 
+const std::string kRenderContent = MD_TEST_FIXTURES "/render";
+
 // Mesa's software renderer starts a thread per core otherwise.
 Outcome runGame(const std::vector<std::string>& args) { return md::test::runGame(args, "LP_NUM_THREADS=2"); }
 
@@ -82,7 +84,7 @@ TEST_F(OffscreenRun, TheSameRunDrawsTheSamePicture) {
 
 TEST_F(OffscreenRun, AHeadlessRunSkipsScreenshotsWithAWarning) {
     std::ofstream(dir / "one.txt") << "0.1 screenshot " << (dir / "c.png").string() << "\n0.2 quit\n";
-    Outcome o = runGame({"--headless", "--content", MD_TEST_FIXTURES "/render", "--scene", "Yard", "--data-dir",
+    Outcome o = runGame({"--headless", "--content", kRenderContent, "--scene", "Yard", "--data-dir",
                          (dir / "data").string(), "--input", (dir / "one.txt").string()});
     ASSERT_EQ(o.status, 0) << o.output;
     EXPECT_FALSE(fs::exists(dir / "c.png"));
