@@ -44,7 +44,7 @@ protected:
     Outcome play(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"--offscreen",
                                          "--content",
-                                         MD_TEST_FIXTURES "/render",
+                                         kRenderContent,
                                          "--scene",
                                          "Hud",
                                          "--seed",
