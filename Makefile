@@ -55,6 +55,9 @@ lint: configure-debug
 
 # Stops at the first report. Options and suppressions (third-party code only) live in the
 # "sanitize" test preset and tools/sanitizers/.
+# Mesa's software renderer runs without worker threads there (LP_NUM_THREADS=0 in the preset):
+# LeakSanitizer stops every thread for its end-of-run check, and a driver thread ending under it
+# once crashed the check.
 sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)

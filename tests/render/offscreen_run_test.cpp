@@ -18,8 +18,12 @@ using Outcome = md::test::GameRun;
 
 const std::string kRenderContent = MD_TEST_FIXTURES "/render";
 
-// Mesa's software renderer starts a thread per core otherwise.
-Outcome runGame(const std::vector<std::string>& args) { return md::test::runGame(args, "LP_NUM_THREADS=2"); }
+// Mesa's software renderer starts a thread per core otherwise; a count already set (the sanitizer
+// run sets none at all) is kept. Under the sanitizers the drawing game skips only the end-of-run
+// leak check, which Mesa's threads can crash (see render_harness.cpp).
+Outcome runGame(const std::vector<std::string>& args) {
+    return md::test::runGame(args, "LP_NUM_THREADS=${LP_NUM_THREADS:-2} ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0");
+}
 
 std::string bytesOf(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -5,6 +5,18 @@
 #include <cstdlib>
 
 namespace md::test {
+namespace {
+bool madeGlContext = false;
+}  // namespace
+}  // namespace md::test
+
+// LeakSanitizer's end-of-run check stops every thread of the process; under load, Mesa's driver
+// threads ending at that moment have crashed the check ("Tracer caught signal 11") after the test
+// itself passed. A test process that made a GL context skips that one check; AddressSanitizer's
+// checks stay on, and the leak check still covers every other test. Only sanitizer builds call it.
+extern "C" int __lsan_is_turned_off() { return md::test::madeGlContext ? 1 : 0; }
+
+namespace md::test {
 
 std::filesystem::path renderFixtures() { return std::filesystem::path(MD_TEST_FIXTURES) / "render"; }
 
@@ -19,6 +31,7 @@ RenderHarness::RenderHarness(int width, int height, const std::function<void(Reg
     options.offscreen = true;
     display_ = Display::open(options, problem_);
     if (!display_) return;
+    madeGlContext = true;
     test_ = std::make_unique<TestEngine>(extra, std::move(content));
     test_->platform().requestResolution(width, height, false);
     auto renderer = Renderer::create(engine(), *display_, {}, problem_);
