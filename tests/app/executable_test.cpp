@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/timeline.h"
+#include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
 namespace {
@@ -26,25 +27,13 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-class ExecutableTest : public ::testing::Test {
+class ExecutableTest : public md::test::FolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("md-exe-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
     std::vector<std::string> headless(std::vector<std::string> extra) {
         std::vector<std::string> a = {"--headless", "--data-dir", (dir / "data").string(), "--seed", "3"};
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     }
-    fs::path dir;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
 namespace {
@@ -16,16 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class Level1Run : public ::testing::Test {
+class Level1Run : public md::test::FolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("md-level1-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Plays the timeline headless from build index 1 and reads the dump it leaves.
     void play(const std::string& timeline) {
         md::test::GameRun run = md::test::runGame(
@@ -80,7 +73,6 @@ protected:
         return rows("settings.db", "SELECT value FROM settings WHERE key = 'LevelsUnlocked'");
     }
 
-    fs::path dir;
     std::string output;
     json dump;
 };

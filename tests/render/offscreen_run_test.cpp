@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/render/png_file.h"
+#include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
 namespace {
@@ -32,18 +33,14 @@ std::string bytesOf(const fs::path& p) {
     return s.str();
 }
 
-class OffscreenRun : public ::testing::Test {
+class OffscreenRun : public md::test::FolderTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("md-offscreen-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        FolderTest::SetUp();
         std::ofstream(dir / "shots.txt") << "0.5 screenshot " << (dir / "a.png").string() << "\n"
                                          << "0.5 screenshot " << (dir / "b.png").string() << "\n"
                                          << "1.0 quit\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     Outcome play(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"--offscreen",
@@ -60,7 +57,6 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return runGame(args);
     }
-    fs::path dir;
 };
 
 TEST_F(OffscreenRun, TheTimelinesScreenshotsAreWrittenAsPicturesOfTheWindowsSize) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
 namespace {
@@ -71,21 +72,7 @@ std::vector<std::string> analyticsRows(const fs::path& data) {
     return rows;
 }
 
-class WholeLoop : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("md-loop-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-    fs::path dir;
-};
+using WholeLoop = md::test::FolderTest;
 
 }  // namespace
 
