@@ -40,7 +40,11 @@ std::string parseLine(const std::string& text, TimelineEvent& e) {
         e.kind = kind == "click" ? Kind::Click : kind == "press" ? Kind::Press : Kind::Release;
     } else if (kind == "tilt") {
         double x, y, z;
-        if (!readNumber(in, x) || !readNumber(in, y) || !readNumber(in, z)) return "expected \"tilt X Y Z\" in g";
+        // A device's sensor reads a few g at most; far larger values would only reach the physics
+        // as infinities.
+        auto inRange = [](double g) { return std::abs(g) <= 16; };
+        if (!readNumber(in, x) || !readNumber(in, y) || !readNumber(in, z) || !inRange(x) || !inRange(y) || !inRange(z))
+            return "expected \"tilt X Y Z\" in g, each between -16 and 16";
         e.kind = Kind::Tilt;
         e.tilt = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
     } else if (kind == "screenshot") {

@@ -107,6 +107,7 @@ TEST(Timeline, ReportsTheLineAndWhatIsWrong) {
         {"1 key sideways W", "t.txt:1: expected \"key down NAME\""},
         {"1 key down Hyper", "t.txt:1: unknown key \"Hyper\""},
         {"\n\n1 tilt 0 0", "t.txt:3: expected \"tilt X Y Z\""},
+        {"1 tilt 1e40 0 0", "t.txt:1: expected \"tilt X Y Z\" in g, each between -16 and 16"},
         {"1 quit now", "t.txt:1: unexpected \"now\""},
         {"-1 quit", "t.txt:1: expected a time in seconds"},
     };
