@@ -20,7 +20,7 @@
 #include "engine/scene/content_library.h"
 #include "engine/scene/state_dump.h"
 #include "engine/setup/engine_setup.h"
-#include "game/common/register_game.h"
+#include "game/register_game.h"
 #include "packages/common/packages_setup.h"
 
 namespace app {

@@ -24,7 +24,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/content_library.h"
 #include "engine/setup/engine_setup.h"
-#include "game/common/register_game.h"
+#include "game/register_game.h"
 #include "packages/common/packages_setup.h"
 
 namespace md::bench {

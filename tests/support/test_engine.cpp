@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/setup/engine_setup.h"
-#include "game/common/register_game.h"
+#include "game/register_game.h"
 #include "packages/common/packages_setup.h"
 
 namespace md::test {

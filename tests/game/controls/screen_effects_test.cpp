@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/setup/engine_setup.h"
-#include "game/common/register_game.h"
+#include "game/register_game.h"
 #include "game/common/settings_keys.h"
 #include "game/controls/capture_screen.h"
 #include "game/controls/clay_shader.h"

@@ -1,4 +1,7 @@
 #pragma once
+// Every script class of the game, registered subsystem by subsystem on top of the engine's and the
+// packages' classes. It stands at the top of game/ so that no subsystem includes another's scripts
+// only to register them.
 
 namespace md {
 class Registry;
