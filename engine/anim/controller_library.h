@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator_controller.h"
-#include "engine/registry/read_context.h"
+#include "engine/registry/content_error.h"
 
 namespace md {
 

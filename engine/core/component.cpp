@@ -51,8 +51,8 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!object_ || !object_->activeInHierarchy()) return;
-    if (on) engine().enableComponent(*this);
-    else engine().disableComponent(*this);
+    if (on) engine().lifecycle().enable(*this);
+    else engine().lifecycle().disable(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }

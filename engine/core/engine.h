@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/hook_list.h"
+#include "engine/core/lifecycle.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/math/quat.h"
 #include "engine/math/random.h"
 #include "engine/platform/platform.h"
-#include "engine/registry/read_context.h"
+#include "engine/registry/content_error.h"
 #include "engine/registry/template_ref.h"
 #include "engine/routine/scheduler.h"
+#include "engine/scene/scene_switcher.h"
 #include "engine/settings/settings.h"
 
 namespace md {
@@ -91,8 +92,8 @@ public:
     GameObject* instantiate(const TemplateRef& t, Vec3 position, Quat rotation, GameObject* parent = nullptr);
     GameObject* instantiate(const TemplateRef& t);  // at the placement stored in the template
     // Deferred to the end of the frame, or `delay` seconds of scaled time later.
-    void destroy(GameObject& object, float delay = 0);
-    void destroy(Component& component, float delay = 0);
+    void destroy(GameObject& object, float delay = 0) { lifecycle_.requestDestroy(object, delay); }
+    void destroy(Component& component, float delay = 0) { lifecycle_.requestDestroy(component, delay); }
     // Keeps the object's top-level ancestor across scene loads.
     void dontDestroyOnLoad(GameObject& object);
 
@@ -128,27 +129,21 @@ public:
     }
 
     // Scenes. Loads happen at the end of the frame.
-    void loadScene(std::string_view name);
-    void loadScene(int buildIndex);
+    void loadScene(std::string_view name) { scenes_.request(name); }
+    void loadScene(int buildIndex) { scenes_.request(buildIndex); }
     // Loads at once (start-up, tests); false when the scene has errors, which go to the log and
     // to contentErrors().
     bool loadSceneNow(const std::string& name);
     bool loadSceneFromJson(const std::string& name, const nlohmann::json& scene, int buildIndex = -1);
-    const std::string& activeSceneName() const { return sceneName_; }
+    const std::string& activeSceneName() const { return scenes_.sceneName(); }
     // Unscaled time, readable from any thread (for log clocks shared with worker threads).
     double clockSeconds() const { return clock_.load(std::memory_order_relaxed); }
-    int activeSceneBuildIndex() const { return buildIndex_; }
+    int activeSceneBuildIndex() const { return scenes_.buildIndex(); }
     // Content errors met while loading a scene; a runner stops on them.
     const std::vector<ContentError>& contentErrors() const { return contentErrors_; }
 
-    // Engine-side bookkeeping the components call.
-    void enableComponent(Component& c);
-    void disableComponent(Component& c);
-    void onObjectActivated(GameObject& o);
-    void onObjectDeactivated(GameObject& o);
-    void reparent(GameObject& o, GameObject* newParent, bool keepWorld);
-    void onComponentAttached(GameObject& o, Component& c);
-    void adopt(std::vector<std::unique_ptr<GameObject>> roots);
+    // The lifecycle of objects and behaviours, for the kernel's own classes.
+    Lifecycle& lifecycle() { return lifecycle_; }
 
 private:
     template <class F>
@@ -160,21 +155,11 @@ private:
         return true;
     }
 
-    void runPendingStarts();
-    void runHook(unsigned hook);
-    void compactHooks();
-    void runEnableCallbacks(GameObject& o);
-    void runDisableCallbacks(GameObject& o);
-    void refreshHierarchy(GameObject& o);
-    void processDestroys();
-    void destroyNow(GameObject& o);
-    void destroyNow(Component& c);
-    void sendDestroy(GameObject& o);
-    void switchSceneIfRequested();
-    bool installScene(const std::string& name, int buildIndex, std::vector<std::unique_ptr<GameObject>> built,
-                      std::vector<ContentError> errors);
-    std::unique_ptr<GameObject> detach(GameObject& o);
-    void markInScene(GameObject& o);
+    friend class SceneSwitcher;
+    // Logs the errors and keeps them for contentErrors().
+    void reportContentErrors(const std::vector<ContentError>& errors);
+    // Tears down every top-level object not kept across scene loads.
+    void unloadScene();
 
     const Registry& registry_;
     Log& log_;
@@ -188,19 +173,8 @@ private:
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    HookList hooks_[3];
-    std::vector<Handle<Component>> pendingStarts_;
-    std::vector<Handle<GameObject>> destroyObjects_;
-    std::vector<Handle<Component>> destroyComponents_;
-    std::vector<GameObject*> scratch_;
-
-    struct SceneRequest {
-        bool pending = false;
-        std::string name;
-        int index = -1;
-    } sceneRequest_;
-    std::string sceneName_;
-    int buildIndex_ = -1;
+    Lifecycle lifecycle_{roots_, scheduler_, log_};
+    SceneSwitcher scenes_{*this};
     std::vector<ContentError> contentErrors_;
     bool shutDown_ = false;
     std::atomic<double> clock_{0};

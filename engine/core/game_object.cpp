@@ -23,8 +23,8 @@ void GameObject::setActive(bool active) {
     if (!inScene_) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy_;
     if (!parentActive) return;
-    if (active) engine_.onObjectActivated(*this);
-    else engine_.onObjectDeactivated(*this);
+    if (active) engine_.lifecycle().activated(*this);
+    else engine_.lifecycle().deactivated(*this);
 }
 
 GameObject& GameObject::root() {
@@ -37,7 +37,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     if (newParent == parent_) return;
     for (GameObject* p = newParent; p; p = p->parent_)
         if (p == this) return;  // cannot go under its own child
-    engine_.reparent(*this, newParent, keepWorld);
+    engine_.lifecycle().reparent(*this, newParent, keepWorld);
 }
 
 void GameObject::addChildQuietly(std::unique_ptr<GameObject> child) {
@@ -75,7 +75,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component, const std::t
     const ClassInfo* info = engine_.registry().find(type);
     if (!info) throw std::logic_error(std::string("component class not registered: ") + type.name());
     Component& c = attachQuietly(std::move(component), *info);
-    if (inScene_) engine_.onComponentAttached(*this, c);
+    if (inScene_) engine_.lifecycle().attached(*this, c);
     return c;
 }
 

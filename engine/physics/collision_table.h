@@ -12,7 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/registry/read_context.h"
+#include "engine/registry/content_error.h"
 
 namespace md {
 

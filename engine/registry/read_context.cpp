@@ -4,12 +4,6 @@
 
 namespace md {
 
-std::string ContentError::toString() const {
-    std::string s = file;
-    if (!path.empty()) s += ": " + path;
-    return s + ": " + message;
-}
-
 ReadContext::ReadContext(std::string file, const Registry& registry, Engine* engine)
     : file_(std::move(file)), registry_(registry), engine_(engine) {}
 

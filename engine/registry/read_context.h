@@ -10,19 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/registry/content_error.h"
+
 namespace md {
 
 class GameObject;
 class Engine;
 class Registry;
 struct Template;
-
-struct ContentError {
-    std::string file;
-    std::string path;  // JSON path, e.g. objects[3].components[1].tagsToDetect
-    std::string message;
-    std::string toString() const;
-};
 
 class ReadContext {
 public:

@@ -3,7 +3,7 @@
 // running anything; every error is collected.
 #include <vector>
 
-#include "engine/registry/read_context.h"
+#include "engine/registry/content_error.h"
 
 namespace md {
 

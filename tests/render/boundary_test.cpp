@@ -1,12 +1,11 @@
 // The game's code stays on its side of the engine: its objects define and use no SDL, OpenGL or
-// Bullet symbol and nothing of the desktop renderer, and its sources include none of their
-// headers. The symbols are read from the built libraries with `nm`, so code that reaches a
-// platform library through some other header is caught too.
+// Bullet symbol and nothing of the desktop renderer. The symbols are read from the built libraries
+// with `nm`, so code that reaches a platform library through some other header is caught too (the
+// include directions themselves are held by tests/include_directions_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -84,25 +83,6 @@ TEST(Boundary, TheSymbolCheckFindsThePlatformWhereItBelongs) {
         if (!ok) GTEST_SKIP() << "nm cannot read " << c.library;
         EXPECT_FALSE(found.empty()) << c.kind << " in " << c.library;
     }
-}
-
-TEST(Boundary, GameSourcesIncludeNoPlatformHeader) {
-    const fs::path root = fs::path(MD_SOURCE_CONTENT).parent_path();
-    const std::regex include(
-        R"(^\s*#\s*include\s*[<"](SDL|GL/|EGL/|bullet/|btBullet|BulletDynamics/|BulletCollision/|LinearMath/|engine/render/|engine/physics/bullet/))");
-    int files = 0;
-    for (const char* folder : {"game", "packages"})
-        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-            if (!entry.is_regular_file() || (entry.path().extension() != ".h" && entry.path().extension() != ".cpp"))
-                continue;
-            ++files;
-            std::ifstream in(entry.path());
-            std::string line;
-            for (int n = 1; std::getline(in, line); ++n)
-                EXPECT_FALSE(std::regex_search(line, include))
-                    << fs::relative(entry.path(), root).string() << ":" << n << ": " << line;
-        }
-    EXPECT_GT(files, 0);
 }
 
 }  // namespace
