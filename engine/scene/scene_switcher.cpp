@@ -26,17 +26,17 @@ void SceneSwitcher::switchIfRequested() {
 bool SceneSwitcher::loadNow(const std::string& name) {
     SceneBuilder builder(engine_, *engine_.content());
     SceneBuilder::Result built = builder.buildScene(name);
-    return install(name, engine_.content()->buildIndexOf(name), std::move(built.roots), std::move(built.errors));
+    return install(name, engine_.content()->buildIndexOf(name), std::move(built.roots), built.errors);
 }
 
 bool SceneSwitcher::loadFromJson(const std::string& name, const nlohmann::json& scene, int buildIndex) {
     SceneBuilder builder(engine_, *engine_.content());
     SceneBuilder::Result built = builder.buildFromJson(name + ".json", scene);
-    return install(name, buildIndex, std::move(built.roots), std::move(built.errors));
+    return install(name, buildIndex, std::move(built.roots), built.errors);
 }
 
 bool SceneSwitcher::install(const std::string& name, int buildIndex, std::vector<std::unique_ptr<GameObject>> built,
-                            std::vector<ContentError> errors) {
+                            const std::vector<ContentError>& errors) {
     if (!errors.empty()) {
         // Nothing of a scene with errors runs; the current scene goes on.
         engine_.reportContentErrors(errors);

@@ -32,7 +32,7 @@ public:
 
 private:
     bool install(const std::string& name, int buildIndex, std::vector<std::unique_ptr<GameObject>> built,
-                 std::vector<ContentError> errors);
+                 const std::vector<ContentError>& errors);
 
     struct Request {
         bool pending = false;
