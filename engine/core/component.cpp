@@ -83,34 +83,24 @@ void Component::invoke(std::string_view opName, float seconds) {
     engine().scheduler().addTimer(*node, seconds, true);
 }
 
-void Component::cancelInvoke() {
+template <class Pred>
+void Component::dropInvokes(Pred&& drop) {
     for (InvokeNode* n = invokes_; n;) {
         InvokeNode* next = n->next;
-        if (n->held) {
+        if (drop(*n)) {
             n->unlink();
-            n->dead = true;
-        } else {
-            engine().scheduler().cancelTimer(*n);
-            n->discard();
+            engine().scheduler().dropTimer(*n);
         }
         n = next;
     }
 }
 
+void Component::cancelInvoke() {
+    dropInvokes([](const InvokeNode&) { return true; });
+}
+
 void Component::cancelInvoke(std::string_view opName) {
-    for (InvokeNode* n = invokes_; n;) {
-        InvokeNode* next = n->next;
-        if (n->op->name == opName) {
-            if (n->held) {
-                n->unlink();
-                n->dead = true;
-            } else {
-                engine().scheduler().cancelTimer(*n);
-                n->discard();
-            }
-        }
-        n = next;
-    }
+    dropInvokes([&](const InvokeNode& n) { return n.op->name == opName; });
 }
 
 bool Component::isInvoking(std::string_view opName) const {

@@ -79,6 +79,10 @@ private:
     friend class GameObject;
     friend struct InvokeNode;
 
+    // Drops the delayed calls for which `drop(node)` holds.
+    template <class Pred>
+    void dropInvokes(Pred&& drop);
+
     GameObject* object_ = nullptr;
     const ClassInfo* class_ = nullptr;
     bool enabled_ = true;

@@ -101,9 +101,14 @@ void Scheduler::addTimer(TimerNode& node, float secs, bool scaled) {
     (scaled ? scaled_ : real_).push(&node);
 }
 
-void Scheduler::cancelTimer(TimerNode& node) {
+void Scheduler::dropTimer(TimerNode& node) {
+    if (node.held) {
+        node.dead = true;
+        return;
+    }
     scaled_.remove(&node);
     real_.remove(&node);
+    node.discard();
 }
 
 void Scheduler::runQueue(TimerQueue& queue, double now) {
@@ -178,15 +183,7 @@ void Scheduler::cancel(Promise& p) {
     if (p.running) return;  // destroyed when it returns to the scheduler
     switch (p.wait) {
         case WaitKind::Scaled:
-        case WaitKind::Real:
-            if (p.held) {
-                p.dead = true;  // discarded when the pass puts its held-back entries back
-                break;
-            }
-            scaled_.remove(&p);
-            real_.remove(&p);
-            Routine::handle_type::from_promise(p).destroy();
-            break;
+        case WaitKind::Real: dropTimer(p); break;
         case WaitKind::NextFrame:
         case WaitKind::EndOfFrame: break;  // dropped when its list comes round, within this frame or the next
         case WaitKind::None: Routine::handle_type::from_promise(p).destroy(); break;

@@ -30,7 +30,9 @@ public:
 
     // Timers for delayed calls and delayed destroys; `scaled` picks the clock.
     void addTimer(TimerNode& node, float seconds, bool scaled);
-    void cancelTimer(TimerNode& node);
+    // Takes a queued timer back and discards it; one set aside by the pass now running is only
+    // marked, and that pass discards it at its turn.
+    void dropTimer(TimerNode& node);
 
     // Frame steps.
     void runDue();
