@@ -1,8 +1,27 @@
 #include "engine/registry/registry.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace md {
+namespace {
+
+// The first entry of a class's fields or operations that `match` accepts, or nullptr.
+template <class Info, class Match>
+const Info* firstOf(const std::vector<Info>& list, Match&& match) {
+    auto it = std::find_if(list.begin(), list.end(), match);
+    return it == list.end() ? nullptr : &*it;
+}
+
+// The names of a class's fields or operations, in registration order.
+template <class Info>
+std::vector<std::string> namesOf(const std::vector<Info>& list) {
+    std::vector<std::string> out;
+    for (auto& i : list) out.push_back(i.name);
+    return out;
+}
+
+}  // namespace
 
 const char* paramKindName(ParamKind kind) {
     switch (kind) {
@@ -17,28 +36,16 @@ const char* paramKindName(ParamKind kind) {
 }
 
 const FieldInfo* ClassInfo::field(std::string_view n) const {
-    for (auto& f : fields)
-        if (f.name == n) return &f;
-    return nullptr;
+    return firstOf(fields, [&](const FieldInfo& f) { return f.name == n; });
 }
 
 const OpInfo* ClassInfo::op(std::string_view n) const {
-    for (auto& o : ops)
-        if (o.name == n) return &o;
-    return nullptr;
+    return firstOf(ops, [&](const OpInfo& o) { return o.name == n; });
 }
 
-std::vector<std::string> ClassInfo::fieldNames() const {
-    std::vector<std::string> out;
-    for (auto& f : fields) out.push_back(f.name);
-    return out;
-}
+std::vector<std::string> ClassInfo::fieldNames() const { return namesOf(fields); }
 
-std::vector<std::string> ClassInfo::opNames() const {
-    std::vector<std::string> out;
-    for (auto& o : ops) out.push_back(o.name);
-    return out;
-}
+std::vector<std::string> ClassInfo::opNames() const { return namesOf(ops); }
 
 ClassInfo& Registry::insert(std::unique_ptr<ClassInfo> info) {
     if (byName_.count(info->name)) throw std::logic_error("class registered twice: " + info->name);
@@ -71,9 +78,8 @@ void Registry::resetClassWideState() const {
 }
 
 std::string opNameFor(const ClassInfo& info, void (*thunk)(Component&, const Arg&)) {
-    for (auto& o : info.ops)
-        if (o.call == thunk) return o.name;
-    return {};
+    const OpInfo* op = firstOf(info.ops, [&](const OpInfo& o) { return o.call == thunk; });
+    return op ? op->name : std::string();
 }
 
 }  // namespace md

@@ -316,6 +316,13 @@ private:
     const Registry& registry_;
 };
 
+// Puts class-wide fields back to their value-initialised start (empty handles and strings, false,
+// 0), so that a class states its start values once: in its reset, not again beside each field.
+template <class... F>
+void resetToStart(F&... fields) {
+    ((fields = F{}), ...);
+}
+
 // The name an operation was registered under, used as the name of the routine it starts.
 std::string opNameFor(const ClassInfo& info, void (*thunk)(Component&, const Arg&));
 

@@ -2,6 +2,7 @@
 
 #include "game/ads/ad_placeholder_codec.h"
 #include "game/ads/ad_settings.h"
+#include "game/common/first_instance.h"
 #include "game/common/settings_keys.h"
 #include "packages/ads/ad_networks.h"
 
@@ -20,28 +21,19 @@ int advance(int index, size_t length) { return normalised(normalised(index, leng
 }  // namespace
 
 md::Handle<AdsManager> AdsManager::Instance;
-bool AdsManager::userConsent = false;
+bool AdsManager::userConsent;
 std::string AdsManager::uniqueUserId;
 
 AdsManager::AdsManager() = default;
 AdsManager::~AdsManager() = default;
 
-void AdsManager::resetClassWide() {
-    Instance.reset();
-    userConsent = false;
-    uniqueUserId.clear();
-}
+void AdsManager::resetClassWide() { md::resetToStart(Instance, userConsent, uniqueUserId); }
 
 void AdsManager::awake() {
     // The first ad manager stays the instance for the whole run; a later copy goes at once, so
     // its scene values never take effect. The networks' identifiers and keys are project
     // settings, not scene values, so that they stay out of scene files and state dumps.
-    if (Instance && Instance.get() != this) {
-        engine().destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine().dontDestroyOnLoad(gameObject());
+    if (!keepFirstInstance(Instance, this, *this)) return;
     fillIdsFromProject();
 }
 

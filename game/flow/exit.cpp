@@ -2,20 +2,13 @@
 
 #include "game/ads/ads_manager.h"
 #include "game/common/analytics.h"
+#include "game/common/first_instance.h"
 
 namespace game {
 
 md::Handle<md::GameObject> exit::instanc;
 
-void exit::start() {
-    if (instanc && instanc.get() != &gameObject()) {
-        duplicate_ = true;
-        engine().destroy(gameObject());
-        return;
-    }
-    instanc = &gameObject();
-    engine().dontDestroyOnLoad(gameObject());
-}
+void exit::start() { duplicate_ = !keepFirstInstance(instanc, &gameObject(), *this); }
 
 void exit::update() {
     if (duplicate_) return;

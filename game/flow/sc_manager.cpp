@@ -1,6 +1,7 @@
 #include "game/flow/sc_manager.h"
 
 #include "engine/ui/button.h"
+#include "game/common/first_instance.h"
 #include "game/common/settings_keys.h"
 #include "game/flow/store_page.h"
 #include "packages/uitween/panel_tween.h"
@@ -20,12 +21,7 @@ void playTween(md::GameObject& panel, bool open) {
 md::Handle<SC_Manager> SC_Manager::SC_Instance;
 
 void SC_Manager::start() {
-    if (SC_Instance && SC_Instance.get() != this) {
-        engine().destroy(gameObject());
-        return;
-    }
-    SC_Instance = this;
-    engine().dontDestroyOnLoad(gameObject());
+    if (!keepFirstInstance(SC_Instance, this, *this)) return;
     readStoredState();
 }
 

@@ -12,28 +12,21 @@
 
 namespace game {
 
+// Static storage starts value-initialised, which is also where resetClassWide puts them back.
 md::Handle<GameManager> GameManager::GM;
 md::Handle<UIController> GameManager::UC;
-bool GameManager::Level_Complete = false;
-bool GameManager::Level_Failed = false;
+bool GameManager::Level_Complete;
+bool GameManager::Level_Failed;
 std::string GameManager::LevelFailed_Cause;
-bool GameManager::GameOver = false;
+bool GameManager::GameOver;
 std::string GameManager::MenuScreen;
-int GameManager::RatePopUpCounter = 0;
-bool GameManager::DontShowPop = false;
-bool GameManager::isInAir = false;
+int GameManager::RatePopUpCounter;
+bool GameManager::DontShowPop;
+bool GameManager::isInAir;
 
 void GameManager::resetClassWide() {
-    GM.reset();
-    UC.reset();
-    Level_Complete = false;
-    Level_Failed = false;
-    LevelFailed_Cause.clear();
-    GameOver = false;
-    MenuScreen.clear();
-    RatePopUpCounter = 0;
-    DontShowPop = false;
-    isInAir = false;
+    md::resetToStart(GM, UC, Level_Complete, Level_Failed, LevelFailed_Cause, GameOver, MenuScreen, RatePopUpCounter,
+                     DontShowPop, isInAir);
 }
 
 void GameManager::awake() {
