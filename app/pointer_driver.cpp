@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/scene/object_lookup.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
 namespace {
-
-// Whether `name` (an object name, or the end of a path) names the object at `path`.
-bool namedBy(const std::string& path, const std::string& name) {
-    if (path == name) return true;
-    return path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/';
-}
 
 const char* verb(TimelineEvent::Kind k) {
     switch (k) {
@@ -23,17 +18,6 @@ const char* verb(TimelineEvent::Kind k) {
 }
 
 }  // namespace
-
-std::vector<md::GameObject*> PointerDriver::matches(const std::string& name, bool activeOnly) const {
-    std::vector<md::GameObject*> found;
-    auto visit = [&](auto& self, md::GameObject& o) -> void {
-        if (activeOnly && !o.activeInHierarchy()) return;
-        if (!o.destroyRequested() && namedBy(o.path(), name)) found.push_back(&o);
-        for (auto& child : o.children()) self(self, *child);
-    };
-    for (auto& root : engine_.roots()) visit(visit, *root);
-    return found;
-}
 
 namespace {
 
@@ -49,29 +33,30 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-md::GameObject* PointerDriver::findElement(const std::string& name, std::string& problem) const {
+PointerDriver::Element PointerDriver::findElement(const std::string& name, std::string& problem) const {
     // Shown objects first, so a name shared with a hidden panel's button still means the one on
     // the screen; a hidden element is tapped where it would be, and the hit test finds what is there.
-    std::vector<md::GameObject*> found = matches(name, true);
+    std::vector<md::GameObject*> found = md::findObjectsByPathEnd(engine_, name, false);
     bool hidden = found.empty();
-    if (hidden) found = matches(name, false);
+    if (hidden) found = md::findObjectsByPathEnd(engine_, name, true);
     if (found.empty()) {
         problem = "there is no UI element named \"" + name + "\" in the scene";
-        return nullptr;
+        return {};
     }
     if (found.size() > 1) {
         problem = quoted(name) + " names " + std::to_string(found.size()) + (hidden ? " hidden" : " active") +
                   " objects (" + found[0]->path() + ", " + found[1]->path() + (found.size() > 2 ? ", ..." : "") +
                   "); name one by its path";
-        return nullptr;
+        return {};
     }
     md::UiSystem* ui = md::UiSystem::of(engine_);
-    if (!ui || !ui->screenRect(*found[0], true)) {
+    auto rect = ui ? ui->screenRect(*found[0], true) : std::nullopt;
+    if (!rect) {
         problem = quoted(found[0]->path()) + " is not a UI element under an enabled canvas";
-        return nullptr;
+        return {};
     }
     if (hidden) engine_.log().warning(quoted(found[0]->path()) + " is hidden: the pointer goes down where it would be");
-    return found[0];
+    return {found[0], rect->center()};
 }
 
 std::string PointerDriver::apply(const TimelineEvent& e) {
@@ -79,8 +64,8 @@ std::string PointerDriver::apply(const TimelineEvent& e) {
     md::Input& input = engine_.input();
     if (e.kind == TimelineEvent::Kind::Release) {
         // The finger lifts even when its element was hidden while it was held.
-        auto it =
-            std::find_if(held_.begin(), held_.end(), [&](const HeldFinger& f) { return namedBy(f.path, e.element); });
+        auto it = std::find_if(held_.begin(), held_.end(),
+                               [&](const HeldFinger& f) { return md::pathEndsWith(f.path, e.element); });
         if (it != held_.end()) {
             input.queueTouch(it->touch, md::TouchPhase::Ended, it->position);
             held_.erase(it);
@@ -88,12 +73,11 @@ std::string PointerDriver::apply(const TimelineEvent& e) {
         }
     }
     std::string problem;
-    md::GameObject* element = findElement(e.element, problem);
-    if (!element) return what + problem;
+    Element element = findElement(e.element, problem);
+    if (!element.object) return what + problem;
     if (e.kind == TimelineEvent::Kind::Release) return what + "it was not pressed by an earlier \"press\"";
-    md::Vec2 centre = md::UiSystem::of(engine_)->screenRect(*element, true)->center();
-    HeldFinger finger{element->path(), ++lastTouch_, centre};
-    input.queueTouch(finger.touch, md::TouchPhase::Began, centre);
+    HeldFinger finger{element.object->path(), ++lastTouch_, element.centre};
+    input.queueTouch(finger.touch, md::TouchPhase::Began, element.centre);
     (e.kind == TimelineEvent::Kind::Click ? lifting_ : held_).push_back(finger);
     return {};
 }

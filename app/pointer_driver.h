@@ -37,9 +37,11 @@ private:
         md::Vec2 position;
     };
 
-    // The element's object, or nullptr with `problem` set.
-    md::GameObject* findElement(const std::string& name, std::string& problem) const;
-    std::vector<md::GameObject*> matches(const std::string& name, bool activeOnly) const;
+    struct Element {
+        md::GameObject* object = nullptr;  // nullptr: not found, and `problem` says why
+        md::Vec2 centre;                   // on the screen
+    };
+    Element findElement(const std::string& name, std::string& problem) const;
 
     md::Engine& engine_;
     int lastTouch_ = 0;

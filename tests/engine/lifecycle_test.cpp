@@ -5,7 +5,7 @@
 #include "tests/support/test_engine.h"
 
 using namespace md;
-using md::test::TestEngine;
+using TestEngine = md::test::EngineTestEngine;
 
 namespace {
 

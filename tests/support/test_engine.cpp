@@ -1,9 +1,11 @@
 #include "tests/support/test_engine.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/object_lookup.h"
 #include "engine/setup/engine_setup.h"
 #include "game/register_game.h"
 #include "packages/common/packages_setup.h"
@@ -13,6 +15,17 @@ namespace md::test {
 TestEngine::TestEngine(const std::function<void(Registry&)>& extra, std::filesystem::path contentFolder,
                        std::unique_ptr<Settings> settings, const pkg::PackageSetup& packages) {
     game::registerAll(registry_);
+    create(extra, std::move(contentFolder), std::move(settings));
+    pkg::installPackageSubsystems(*engine_, packages);
+}
+
+TestEngine::TestEngine(EngineOnly, const std::function<void(Registry&)>& extra, std::filesystem::path contentFolder) {
+    registerEngineClasses(registry_);
+    create(extra, std::move(contentFolder), nullptr);
+}
+
+void TestEngine::create(const std::function<void(Registry&)>& extra, std::filesystem::path contentFolder,
+                        std::unique_ptr<Settings> settings) {
     if (extra) extra(registry_);
     registry_.resetClassWideState();
     logger_.addSink(sink_);
@@ -26,12 +39,20 @@ TestEngine::TestEngine(const std::function<void(Registry&)>& extra, std::filesys
     installSubsystems(*engine_);
     Engine* e = engine_.get();
     logger_.setClock([e] { return e->clockSeconds(); });
-    pkg::installPackageSubsystems(*engine_, packages);
 }
 
 TestEngine::~TestEngine() {
     engine_.reset();
     registry_.resetClassWideState();
+}
+
+GameObject& TestEngine::object(std::string_view nameOrPathEnd) {
+    std::vector<GameObject*> found = findObjectsByPathEnd(*engine_, nameOrPathEnd, true);
+    if (found.empty()) throw std::runtime_error("no object " + std::string(nameOrPathEnd));
+    // A whole path (a top-level object's name among them) before a path end deeper down.
+    for (GameObject* o : found)
+        if (o->path() == nameOrPathEnd) return *o;
+    return *found.front();
 }
 
 void TestEngine::run(double seconds, float dt) {

@@ -1,10 +1,12 @@
 #pragma once
 // An engine for tests: headless, in-memory settings, a log kept in memory, frame times given
-// explicitly. Registers the engine's, the packages' and the game's classes, plus any test
-// classes a test adds before it creates the engine.
+// explicitly. `TestEngine` registers the engine's, the packages' and the game's classes;
+// `EngineTestEngine`, for the engine's own tests, only the engine's. Either adds any test classes a
+// test registers before it creates the engine.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +24,9 @@ public:
     ~TestEngine();
 
     Engine& engine() { return *engine_; }
+    // The object at this path from the scene root, or else the first (in hierarchy order) whose
+    // name or path end this is, shown or not; throws when there is none.
+    GameObject& object(std::string_view nameOrPathEnd);
     Engine* operator->() { return engine_.get(); }
     Registry& registry() { return registry_; }
     MemorySink& log() { return sink_; }
@@ -33,12 +38,27 @@ public:
     // Loads a scene given as JSON text; fails the test on content errors.
     void load(const std::string& json, const std::string& name = "Test", int buildIndex = -1);
 
+protected:
+    struct EngineOnly {};
+    TestEngine(EngineOnly, const std::function<void(Registry&)>& extra, std::filesystem::path contentFolder);
+
 private:
+    void create(const std::function<void(Registry&)>& extra, std::filesystem::path contentFolder,
+                std::unique_ptr<Settings> settings);
+
     Registry registry_;
     Log logger_;
     MemorySink sink_;
     Platform platform_{logger_};
     std::unique_ptr<Engine> engine_;
+};
+
+// For the engine's own tests: nothing of the packages or the game is registered or installed.
+class EngineTestEngine : public TestEngine {
+public:
+    explicit EngineTestEngine(const std::function<void(Registry&)>& extra = {},
+                              std::filesystem::path contentFolder = {})
+        : TestEngine(EngineOnly{}, extra, std::move(contentFolder)) {}
 };
 
 }  // namespace md::test

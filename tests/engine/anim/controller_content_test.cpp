@@ -8,7 +8,7 @@
 #include "tests/support/test_engine.h"
 
 using namespace md;
-using md::test::TestEngine;
+using TestEngine = md::test::EngineTestEngine;
 
 namespace {
 
@@ -134,6 +134,7 @@ TEST(ControllerContentTest, TheContentCheckReadsEveryControllerFile) {
         << errors;
     EXPECT_NE(errors.find(folder + "/Malformed.json: line 3, column 17: malformed JSON"), std::string::npos) << errors;
 
-    TestEngine good{registerReceiver, kGood};
+    // The good fixture's scene plays its clips through two of the game's timed scripts.
+    md::test::TestEngine good{registerReceiver, kGood};
     EXPECT_EQ(all(checkContent(good.engine()).errors), "");
 }

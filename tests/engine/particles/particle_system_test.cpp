@@ -12,7 +12,7 @@
 
 using namespace md;
 using md::test::ContactLog;
-using md::test::TestEngine;
+using TestEngine = md::test::EngineTestEngine;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 using namespace md;
 using md::test::ContactLog;
-using md::test::TestEngine;
+using TestEngine = md::test::EngineTestEngine;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "tests/support/test_engine.h"
 
 using namespace md;
-using md::test::TestEngine;
+using TestEngine = md::test::EngineTestEngine;
 
 namespace {
 
@@ -46,12 +46,7 @@ protected:
     TestEngine t{registerClicks};
 
     std::vector<std::string>& got() { return t->find("Log")->get<Clicks>()->got; }
-    GameObject& object(const std::string& path) {
-        GameObject* o = t->find(path);
-        if (!o) o = t->find("Canvas")->findChild(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
+    GameObject& object(const std::string& path) { return t.object(path); }
     bool drawn(const std::string& name) {
         for (const UiDrawItem& item : UiSystem::of(t.engine())->drawList())
             if (item.object->name() == name) return true;

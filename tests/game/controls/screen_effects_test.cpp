@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/setup/engine_setup.h"
-#include "game/register_game.h"
 #include "game/common/settings_keys.h"
 #include "game/controls/capture_screen.h"
 #include "game/controls/clay_shader.h"
+#include "game/register_game.h"
 #include "tests/game/controls/fake_graphics.h"
 #include "tests/support/test_engine.h"
 

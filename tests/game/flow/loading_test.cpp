@@ -21,8 +21,7 @@ class LoadingTest : public ::testing::Test {
 protected:
     LoadingTest() {
         t.load(kOverlayScene);
-        for (auto& root : t->roots())
-            if (root->name() == "Overlay") overlay = root.get();
+        overlay = &t.object("Overlay");
     }
     bool shown(const char* child) { return overlay->findChild(child)->activeInHierarchy(); }
     Image& fade() { return *t->find("Fade")->get<Image>(); }

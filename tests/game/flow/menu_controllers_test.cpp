@@ -62,15 +62,7 @@ protected:
     }
 
     game::MenuControllers& menu() { return *t->find("Menu")->get<game::MenuControllers>(); }
-    // From the scene's root down, so that hidden objects are found too.
-    GameObject& object(const std::string& path) {
-        size_t slash = path.find('/');
-        std::string rootName = path.substr(0, slash);
-        for (auto& root : t->roots())
-            if (root->name() == rootName)
-                return slash == std::string::npos ? *root : *root->findChild(path.substr(slash + 1));
-        throw std::runtime_error("no object " + path);
-    }
+    GameObject& object(const std::string& path) { return t.object(path); }
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
     Image& fade() { return *object("Fade").get<Image>(); }
     pkg::PanelTween& buttons() { return *object("MainMenu/Buttons").get<pkg::PanelTween>(); }

@@ -22,11 +22,7 @@ protected:
         ASSERT_TRUE(t->loadSceneNow("1-Menu"));
         t.frames(1);
     }
-    GameObject* root(const std::string& name) {
-        for (auto& r : t->roots())
-            if (r->name() == name && !r->destroyRequested()) return r.get();
-        return nullptr;
-    }
+    GameObject* root(const std::string& name) { return &t.object(name); }
     int roots(const std::string& name) {
         int n = 0;
         for (auto& r : t->roots()) n += r->name() == name;

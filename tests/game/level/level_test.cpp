@@ -50,14 +50,7 @@ protected:
 
     GameManager& gm() { return *GameManager::GM; }
     game::UIController& hud() { return *game::UIController::UC; }
-    // From the scene's root down, so that inactive objects are found too.
-    GameObject& object(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* o = t->find(path.substr(0, slash));
-        if (o && slash != std::string::npos) o = o->findChild(path.substr(slash + 1));
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    GameObject& object(const std::string& path) { return t.object(path); }
 
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
     std::vector<std::string> events() {

@@ -176,11 +176,7 @@ const char* kEffect = R"(, {"name": "Embers", "active": false},
     {"name": "Swirler", "position": [0, 0, 0], "components": [{"type": "Animator", "controller": "Swirl", "speed": 0}]},
     {"name": "Effects", "components": [{"type": "ParticlesControllers", "obj": "Embers", "animator": "Swirler"}]})";
 
-GameObject& topLevel(test::TestEngine& t, const std::string& name) {
-    for (auto& o : t->roots())
-        if (o->name() == name) return *o;
-    throw std::runtime_error("no object " + name);
-}
+GameObject& topLevel(test::TestEngine& t, const std::string& name) { return t.object(name); }
 
 }  // namespace
 

@@ -58,11 +58,7 @@ std::string block(const std::string& name, float z, const std::string& extra = "
 }
 
 // A top-level object by name, shown or not.
-GameObject& topLevel(test::TestEngine& t, const std::string& name) {
-    for (auto& o : t->roots())
-        if (o->name() == name) return *o;
-    throw std::runtime_error("no object " + name);
-}
+GameObject& topLevel(test::TestEngine& t, const std::string& name) { return t.object(name); }
 
 class MissionTest : public ::testing::Test {
 protected:

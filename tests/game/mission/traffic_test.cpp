@@ -171,15 +171,7 @@ protected:
                "Level-1", 1);
         t.frames(1, kFrame);
     }
-    GameObject& object(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* found = nullptr;
-        for (auto& root : t->roots())
-            if (root->name() == path.substr(0, slash)) found = root.get();
-        if (found && slash != std::string::npos) found = found->findChild(path.substr(slash + 1));
-        if (!found) throw std::runtime_error("no object " + path);
-        return *found;
-    }
+    GameObject& object(const std::string& path) { return t.object(path); }
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
     void enableProp() { object("Prop").setActive(true); }
 

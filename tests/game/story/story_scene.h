@@ -67,14 +67,7 @@ protected:
         ASSERT_TRUE(errors.empty()) << errors.front().message;
     }
 
-    // From the scene's root down, so that inactive objects are found too.
-    md::GameObject& object(const std::string& path) {
-        size_t slash = path.find('/');
-        md::GameObject* o = t->find(path.substr(0, slash));
-        if (o && slash != std::string::npos) o = o->findChild(path.substr(slash + 1));
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    md::GameObject& object(const std::string& path) { return t.object(path); }
     md::GameObject& storyObject(const std::string& name) { return object("Story/" + name); }
     md::Text& text(const std::string& name) { return *storyObject(name).get<md::Text>(); }
     bool shown(const std::string& name) { return storyObject(name).activeInHierarchy(); }

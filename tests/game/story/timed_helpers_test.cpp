@@ -65,11 +65,7 @@ protected:
         t.load(R"({"objects": [{"name": "Probe", "components": [{"type": "Probe"}]})" + objects + "]}");
         probe = t->find("Probe")->get<Probe>();
     }
-    GameObject& root(const std::string& name) {
-        for (auto& r : t->roots())
-            if (r->name() == name) return *r;
-        throw std::runtime_error("no object " + name);
-    }
+    GameObject& root(const std::string& name) { return t.object(name); }
     void run(double seconds) { t.run(seconds, kFrame); }
     uint64_t frame() { return t->time().frameCount(); }
 
