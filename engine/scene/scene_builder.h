@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,10 @@ private:
     // A problem is reported where the file configures the component, else where it places the
     // nearest object above it.
     void validateComponents(const GameObject& o, ReadContext& ctx, const std::string& placedAbove);
+    // The partners classes need in the scene (PartnerInfo), checked over the whole file.
+    void checkScenePartners(const std::vector<std::unique_ptr<GameObject>>& roots, ReadContext& ctx);
+    bool hasComponentOf(const GameObject& o, std::type_index type) const;
+    std::string partnerName(std::type_index type) const;
 
     Engine& engine_;
     ContentLibrary& content_;

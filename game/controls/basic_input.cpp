@@ -68,6 +68,8 @@ void BasicInput::feedEngineInputs() {
 }
 
 void BasicInput::reflect(md::Reflector<BasicInput>& r) {
+    // It drives the vehicle on its own object and steers by the HUD's wheel.
+    r.needs<pkg::Vehicle>(md::PartnerPlace::OwnObject).needs<UIController>(md::PartnerPlace::Scene);
     r.state<&BasicInput::vp>("vp")
         .field<&BasicInput::accelAxis>("accelAxis")
         .field<&BasicInput::brakeAxis>("brakeAxis")

@@ -28,6 +28,8 @@ void MobileInputGet::fixedUpdate() {
 }
 
 void MobileInputGet::reflect(md::Reflector<MobileInputGet>& r) {
+    // A scene without a MobileInput only switches the bridge off; the vehicle is its own.
+    r.needs<pkg::Vehicle>(md::PartnerPlace::OwnObject);
     r.state<&MobileInputGet::vp>("vp")
         .state<&MobileInputGet::setter>("setter")
         .field<&MobileInputGet::steerFactor>("steerFactor")

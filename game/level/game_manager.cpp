@@ -184,6 +184,8 @@ md::Routine GameManager::LevelStart() {
 }
 
 void GameManager::reflect(md::Reflector<GameManager>& r) {
+    // The level manager writes the HUD's texts when it is created.
+    r.needs<UIController>(md::PartnerPlace::Scene);
     r.field<&GameManager::Activatecheck>("Activatecheck")
         .field<&GameManager::vehicleIndex>("vehicleIndex")
         .state<&GameManager::uicontroller>("uicontroller")

@@ -61,6 +61,9 @@ TEST_F(ExecutableTest, ExitStatusesFollowTheKindOfProblem) {
          "Start.json: line 3, column 17: malformed JSON"},
         {{"--check-content", "--content", MD_TEST_FIXTURES "/broken-content"}, 2, "1 content errors"},
         {{"--check-content"}, 0, "content ok"},
+        {{"--check-content", "--content", MD_TEST_FIXTURES "/hudless-content"},
+         2,
+         "Level-1.json: objects[0].components[0]: object \"Level\": GameManager needs a UIController in the scene"},
     };
     for (const Case& c : cases) {
         Outcome o = runGame(c.args);
