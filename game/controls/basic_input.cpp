@@ -16,13 +16,14 @@ void BasicInput::start() {
 }
 
 void BasicInput::update() {
-    if (!vp) return;
+    if (!vp || !GameManager::vehicleInputAllowed()) return;
     if (!upshiftButton.empty() && input().buttonDown(upshiftButton)) vp->pressUpshift();
     if (!downshiftButton.empty() && input().buttonDown(downshiftButton)) vp->pressDownshift();
 }
 
 void BasicInput::fixedUpdate() {
-    if (GameManager::GameOver || !vp) return;
+    // Before the level-start event the car stands, whatever is held on any device.
+    if (GameManager::GameOver || !vp || !GameManager::vehicleInputAllowed()) return;
     AxisSource source(engine());
     const bool airborne = GameManager::isInAir;
     feedPedals(source, airborne);

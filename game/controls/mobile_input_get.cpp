@@ -1,6 +1,7 @@
 #include "game/controls/mobile_input_get.h"
 
 #include "game/controls/mobile_input.h"
+#include "game/level/game_manager.h"
 #include "packages/crossinput/cross_input.h"
 #include "packages/vehicle/vehicle.h"
 
@@ -12,7 +13,7 @@ void MobileInputGet::start() {
 }
 
 void MobileInputGet::fixedUpdate() {
-    if (!setter || !vp) return;
+    if (!setter || !vp || !GameManager::vehicleInputAllowed()) return;
     const md::Vec3 a = input().acceleration();
     accelerationDelta = a - accelerationPrev;
     accelerationPrev = a;

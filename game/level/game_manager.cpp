@@ -178,6 +178,11 @@ void GameManager::CreateMessile() {
         body->addForce(missile->transform().forward() * 50, md::ForceMode::Impulse);
 }
 
+void GameManager::fireGameStart() {
+    gameStarted_ = true;
+    GameStartEvent.fire();
+}
+
 md::Routine GameManager::LevelStart() {
     co_await md::seconds(1);
     uicontroller->Level_Start->setActive(true);

@@ -47,7 +47,7 @@ void UIController::Btn_LevelStart() { startRoutine("_LevelStart", _LevelStart())
 md::Routine UIController::_LevelStart() {
     playPanelTween(*Level_Start);
     co_await md::seconds(1);
-    GM->GameStartEvent.fire();
+    GM->fireGameStart();
     Level_Start->setActive(false);
 }
 
