@@ -26,6 +26,7 @@ void exit::update() {
 void exit::Exit() {
     if (exitcall) return;
     exitcall = true;
+    timeScaleBeforeRequest_ = time().timeScale();
     time().setTimeScale(0);
     closepanel = false;
     startRoutine("ExitAd", ExitAd());
@@ -42,7 +43,7 @@ void exit::exitclose() {
     if (closepanel) return;
     exitcall = false;
     closepanel = true;
-    time().setTimeScale(1);
+    time().setTimeScale(timeScaleBeforeRequest_);
 }
 
 void exit::Quit() { platform().requestQuit(); }
