@@ -77,13 +77,15 @@ void GameManager::update() {
 }
 
 std::string GameManager::FormatTime(float time) {
-    intTime = static_cast<int>(time);
-    int minutes = intTime / 60;
-    int secs = intTime % 60;
-    float hundredths = std::fmod(time * 100.0f, 100.0f);
-    if (hundredths > 99) hundredths = 0;
+    // Rounded to whole hundredths first, so that 21.996 s reads 00 : 22 : 00: hundredths that
+    // round up to a whole second carry into the seconds instead of showing 00 for a frame.
+    const long long hundredthsTotal = std::llround(static_cast<double>(time) * 100.0);
+    intTime = static_cast<int>(hundredthsTotal / 100);
+    const int minutes = intTime / 60;
+    const int secs = intTime % 60;
+    const int hundredths = static_cast<int>(hundredthsTotal % 100);
     char text[48];
-    std::snprintf(text, sizeof text, "%02d : %02d : %02d", minutes, secs, static_cast<int>(std::round(hundredths)));
+    std::snprintf(text, sizeof text, "%02d : %02d : %02d", minutes, secs, hundredths);
     return text;
 }
 
