@@ -61,6 +61,10 @@ const ClassInfo* Registry::find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+void Registry::addProjectCheck(std::string section, ProjectSectionCheck check) {
+    projectChecks_.emplace_back(std::move(section), check);
+}
+
 std::vector<std::string> Registry::classNames() const {
     std::vector<std::string> out;
     for (auto& c : classes_) out.push_back(c->name);

@@ -70,6 +70,10 @@ struct ClassInfo {
     // A check of the whole configuration, run once a scene file is built and its references are
     // resolved: returns what is wrong with the component as set, or "" when nothing is.
     std::string (*validate)(const Component&) = nullptr;
+    // A check only the content checker runs (`missiondrive --check-content`): rules a scene must
+    // meet before it ships, though a scene that breaks them still loads (a table not yet complete).
+    // Each problem with its JSON path inside the component ("list[3].kind"; "" for the component).
+    std::vector<std::pair<std::string, std::string>> (*shipCheck)(const Component&) = nullptr;
     std::vector<PartnerInfo> partners;
 
     const FieldInfo* field(std::string_view n) const;
@@ -103,11 +107,19 @@ public:
     // Puts every class-wide field of every registered class back to its value at program start.
     void resetClassWideState() const;
 
+    // A check of one section of the project file (build.json) that the game reads itself, run by
+    // the content checker: returns the problems, each with its JSON path from the file's top
+    // ("ads.admobAppId"). The section may be absent (null).
+    using ProjectSectionCheck = std::vector<ContentError> (*)(const nlohmann::json& section);
+    void addProjectCheck(std::string section, ProjectSectionCheck check);
+    const std::vector<std::pair<std::string, ProjectSectionCheck>>& projectChecks() const { return projectChecks_; }
+
 private:
     ClassInfo& insert(std::unique_ptr<ClassInfo> info);
     std::vector<std::unique_ptr<ClassInfo>> classes_;
     std::map<std::string, ClassInfo*, std::less<>> byName_;
     std::map<std::type_index, ClassInfo*> byType_;
+    std::vector<std::pair<std::string, ProjectSectionCheck>> projectChecks_;
 };
 
 namespace detail {
@@ -296,6 +308,15 @@ public:
     template <auto F>
     Reflector& validate() {
         info_.validate = [](const Component& c) -> std::string { return (static_cast<const T&>(c).*F)(); };
+        return *this;
+    }
+
+    // A check the content checker runs on each component of the class, beside `validate`'s: a
+    // problem is reported like a content error, but the scene still loads in the game.
+    // `F` returns each problem with its JSON path inside the component.
+    template <auto F>
+    Reflector& shipCheck() {
+        info_.shipCheck = [](const Component& c) { return (static_cast<const T&>(c).*F)(); };
         return *this;
     }
 

@@ -322,6 +322,12 @@ void SceneBuilder::validateComponents(const GameObject& o, ReadContext& ctx, con
         for (const PartnerInfo& p : info.partners)
             if (p.place == PartnerPlace::OwnObject && !hasComponentOf(o, p.type))
                 report("needs a " + partnerName(p.type) + " on its own object");
+        if (shipChecks_ && info.shipCheck)
+            for (auto& [inside, problem] : info.shipCheck(*c)) {
+                const std::string where = at.empty() ? placed : at;
+                ctx.errorAt(inside.empty() ? where : where + "." + inside,
+                            "object \"" + o.path() + "\": " + info.name + ": " + problem);
+            }
         if (!info.validate) continue;
         std::string problem = info.validate(*c);
         if (!problem.empty()) report(problem);

@@ -28,6 +28,9 @@ public:
 
     SceneBuilder(Engine& engine, ContentLibrary& content);
 
+    // Also runs the classes' ship checks (ClassInfo::shipCheck), as the content checker does.
+    void setShipChecks(bool on) { shipChecks_ = on; }
+
     Result buildScene(const std::string& name);
     Result buildFromJson(const std::string& file, const nlohmann::json& scene);
     Result buildTemplate(const Template& t);
@@ -65,6 +68,7 @@ private:
 
     Engine& engine_;
     ContentLibrary& content_;
+    bool shipChecks_ = false;
 };
 
 }  // namespace md

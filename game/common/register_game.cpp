@@ -2,6 +2,7 @@
 
 #include "engine/registry/registry.h"
 #include "engine/setup/engine_setup.h"
+#include "game/ads/ad_settings.h"
 #include "game/ads/ads_call.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/consent_script.h"
@@ -29,6 +30,7 @@
 #include "game/flow/menu_controllers.h"
 #include "game/flow/rate_us_request.h"
 #include "game/flow/sc_manager.h"
+#include "game/flow/store_page.h"
 #include "game/level/car_position.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_progress.h"
@@ -158,6 +160,9 @@ void registerAll(md::Registry& registry) {
     registry.add<ActivateDeactivateRainSnow>("ActivateDeactivateRainSnow");
     registry.add<Clay_Shader>("Clay_Shader");
     registry.add<CaptureScreen>("CaptureScreen");
+    // The sections of build.json the game reads itself, for the content checker.
+    registry.addProjectCheck("links", &StoreLinks::checkSection);
+    registry.addProjectCheck("ads", &AdSettings::checkSection);
 }
 
 }  // namespace game
