@@ -13,6 +13,7 @@ const char* verb(TimelineEvent::Kind k) {
     switch (k) {
         case TimelineEvent::Kind::Click: return "click";
         case TimelineEvent::Kind::Press: return "press";
+        case TimelineEvent::Kind::Drag: return "drag";
         default: return "release";
     }
 }
@@ -78,6 +79,13 @@ std::string PointerDriver::apply(const TimelineEvent& e) {
     if (e.kind == TimelineEvent::Kind::Release) return what + "it was not pressed by an earlier \"press\"";
     HeldFinger finger{element.object->path(), ++lastTouch_, element.centre};
     input.queueTouch(finger.touch, md::TouchPhase::Began, element.centre);
+    if (e.kind == TimelineEvent::Kind::Drag) {
+        // Canvas units to pixels; the screen's y runs down.
+        const float scale = md::UiSystem::of(engine_)->canvasSpace().scale;
+        drags_.push_back({finger.touch, element.centre, md::Vec2{e.drag.x * scale, -e.drag.y * scale},
+                          engine_.time().unscaledTime(), e.dragSeconds});
+        return {};
+    }
     (e.kind == TimelineEvent::Kind::Click ? lifting_ : held_).push_back(finger);
     return {};
 }
@@ -85,6 +93,25 @@ std::string PointerDriver::apply(const TimelineEvent& e) {
 void PointerDriver::afterFrame() {
     for (auto& f : lifting_) engine_.input().queueTouch(f.touch, md::TouchPhase::Ended, f.position);
     lifting_.clear();
+    moveDrags();
+}
+
+void PointerDriver::moveDrags() {
+    md::Input& input = engine_.input();
+    for (auto it = drags_.begin(); it != drags_.end();) {
+        const md::Vec2 end = it->from + it->by;
+        if (it->arrived) {
+            input.queueTouch(it->touch, md::TouchPhase::Ended, end);
+            it = drags_.erase(it);
+            continue;
+        }
+        // The frame clock, as the timeline's times: so a run repeats exactly.
+        const double elapsed = engine_.time().unscaledTime() - it->startTime;
+        const float done = it->seconds > 0 ? static_cast<float>(std::min(1.0, elapsed / it->seconds)) : 1.0f;
+        input.queueTouch(it->touch, md::TouchPhase::Moved, it->from + it->by * done);
+        it->arrived = done >= 1;
+        ++it;
+    }
 }
 
 }  // namespace app

@@ -147,7 +147,8 @@ private:
             case Kind::Quit: return true;
             case Kind::Click:
             case Kind::Press:
-            case Kind::Release: pointerEvent(e); break;
+            case Kind::Release:
+            case Kind::Drag: pointerEvent(e); break;
         }
         return false;
     }

@@ -20,6 +20,29 @@ bool readNumber(std::istringstream& in, double& out) {
     }
 }
 
+// An element's name or path: one word, or a name in double quotes for one with spaces.
+bool readName(std::istringstream& in, std::string& out, std::string& problem) {
+    in >> std::ws;
+    if (in.peek() != '"') return static_cast<bool>(in >> out);
+    in.get();
+    if (!std::getline(in, out, '"') || in.eof()) {
+        problem = "a name in double quotes needs its closing quote";
+        return false;
+    }
+    if (out.empty()) problem = "expected a name between the double quotes";
+    return problem.empty();
+}
+
+// Where a comment starts: the first '#' outside double quotes.
+size_t commentStart(const std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        else if (line[i] == '#' && !quoted) return i;
+    }
+    return std::string::npos;
+}
+
 std::string parseLine(const std::string& text, TimelineEvent& e) {
     std::istringstream in(text);
     if (!readNumber(in, e.time) || e.time < 0) return "expected a time in seconds from 0 at the start of the line";
@@ -35,9 +58,25 @@ std::string parseLine(const std::string& text, TimelineEvent& e) {
         if (!key || *key == md::Key::None) return "unknown key \"" + name + "\"";
         e.kind = direction == "down" ? Kind::KeyDown : Kind::KeyUp;
         e.key = *key;
-    } else if (kind == "click" || kind == "press" || kind == "release") {
-        if (!(in >> e.element)) return "expected the name or path of a UI element after \"" + kind + "\"";
-        e.kind = kind == "click" ? Kind::Click : kind == "press" ? Kind::Press : Kind::Release;
+    } else if (kind == "click" || kind == "press" || kind == "release" || kind == "drag") {
+        std::string problem;
+        if (!readName(in, e.element, problem))
+            return problem.empty() ? "expected the name or path of a UI element after \"" + kind + "\"" : problem;
+        e.kind = kind == "click"     ? Kind::Click
+                 : kind == "press"   ? Kind::Press
+                 : kind == "release" ? Kind::Release
+                                     : Kind::Drag;
+        if (e.kind == Kind::Drag) {
+            double dx, dy, seconds;
+            // Far beyond the screen a finger cannot go; the limit also keeps the numbers finite.
+            auto onScreen = [](double d) { return std::abs(d) <= 10000; };
+            if (!readNumber(in, dx) || !readNumber(in, dy) || !readNumber(in, seconds) || !onScreen(dx) ||
+                !onScreen(dy) || seconds < 0 || seconds > 3600)
+                return "expected \"drag NAME DX DY SECONDS\": the move in the 1280 x 720 reference space and its "
+                       "duration, from 0 to 3600 s";
+            e.drag = {static_cast<float>(dx), static_cast<float>(dy)};
+            e.dragSeconds = seconds;
+        }
     } else if (kind == "tilt") {
         double x, y, z;
         // A device's sensor reads a few g at most; far larger values would only reach the physics
@@ -53,7 +92,7 @@ std::string parseLine(const std::string& text, TimelineEvent& e) {
     } else if (kind == "quit") {
         e.kind = Kind::Quit;
     } else {
-        return "unknown event \"" + kind + "\" (key, click, press, release, tilt, screenshot, quit)";
+        return "unknown event \"" + kind + "\" (key, click, press, release, drag, tilt, screenshot, quit)";
     }
     std::string extra;
     if (in >> extra) return "unexpected \"" + extra + "\" at the end of the line";
@@ -69,7 +108,7 @@ Timeline parseTimeline(const std::string& text, const std::string& fileName) {
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (auto hash = commentStart(line); hash != std::string::npos) line.erase(hash);
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         TimelineEvent e;
         e.line = number;

@@ -2,6 +2,7 @@
 // An input timeline: one event a line, "<seconds> <event> <arguments>", '#' starts a comment.
 //   0.5 key down W     2.0 key up W     3.0 click Start     3.5 press RaceBtn     5.0 release RaceBtn
 //   4.0 tilt 0.2 0 -0.9     6.0 screenshot out/a.png     9.0 quit
+//   7.0 drag SteeringWheel/Grip 100 0 0.5     8.0 click "Play Again"
 #include <string>
 #include <vector>
 
@@ -11,12 +12,14 @@
 namespace app {
 
 struct TimelineEvent {
-    enum class Kind { KeyDown, KeyUp, Click, Press, Release, Tilt, Screenshot, Quit };
+    enum class Kind { KeyDown, KeyUp, Click, Press, Release, Drag, Tilt, Screenshot, Quit };
     double time = 0;
     Kind kind = Kind::Quit;
     md::Key key = md::Key::None;
-    std::string element;  // click, press, release: an element's name or path; screenshot: a file
+    std::string element;  // click, press, release, drag: an element's name or path; screenshot: a file
     md::Vec3 tilt;
+    md::Vec2 drag;           // drag: the finger's move in the 1280 x 720 reference space (y up)
+    double dragSeconds = 0;  // drag: how long the move takes
     int line = 0;
 };
 

@@ -3,7 +3,12 @@
 // small shared record that says whether its target still lives; a handle reads the anchor before
 // it hands out the pointer, so a handle to a destroyed target tests empty instead of dangling.
 // Single-threaded: handles belong to the main loop.
+//
+// Dereferencing an empty handle (`->` or `*`) is a fault in the code or the content. Debug and
+// sanitizer builds stop at once and name the handle's type and the function that did it; release
+// builds (NDEBUG) skip the test and keep the plain pointer's speed.
 #include <cstdint>
+#include <typeinfo>
 
 namespace md {
 
@@ -18,6 +23,9 @@ inline void retain(Anchor* a) {
 // Out of line on purpose: inlined into the many copies of a handle, g++ 12 at -O3 cannot see that
 // the count stays above zero until the last release and warns of a use after free.
 void release(Anchor* a);
+
+// Writes which empty handle was dereferenced and where, then aborts.
+[[noreturn]] void emptyHandleDereferenced(const std::type_info& type);
 
 // Base of everything a handle can point at.
 class Tracked {
@@ -75,14 +83,22 @@ public:
     ~Handle() { release(anchor_); }
 
     T* get() const { return anchor_ && anchor_->alive ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     void reset() { *this = Handle(); }
 
 private:
+    T* checked() const {
+        T* target = get();
+#ifndef NDEBUG
+        if (!target) emptyHandleDereferenced(typeid(T));
+#endif
+        return target;
+    }
+
     T* ptr_ = nullptr;
     Anchor* anchor_ = nullptr;
 };

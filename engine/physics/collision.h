@@ -21,7 +21,9 @@ struct Collision {
     // other side towards this one. Zero on exit.
     Vec3 point;
     Vec3 normal;
-    // On enter: this side's velocity minus the other side's, at the contact point.
+    // On enter: this side's velocity minus the other side's at the contact point, as they met:
+    // taken before the physics step resolved the contact (a 21 m/s hit on a wall reports about
+    // 21 m/s, though the body has all but stopped by the time the callback runs).
     Vec3 relativeVelocity;
 };
 

@@ -61,9 +61,15 @@ const ClassInfo* Registry::find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
-const ClassInfo* Registry::find(const std::type_info& type) const {
-    auto it = byType_.find(std::type_index(type));
+const ClassInfo* Registry::find(const std::type_info& type) const { return find(std::type_index(type)); }
+
+const ClassInfo* Registry::find(std::type_index type) const {
+    auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
+}
+
+void Registry::addProjectCheck(std::string section, ProjectSectionCheck check) {
+    projectChecks_.emplace_back(std::move(section), check);
 }
 
 std::vector<std::string> Registry::classNames() const {

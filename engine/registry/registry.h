@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,6 +37,17 @@ struct FieldInfo {
     bool sceneSettable = true;  // false for state the code keeps; still shown in the dump
     void (*read)(Component&, const nlohmann::json&, ReadContext&) = nullptr;
     nlohmann::json (*write)(const Component&) = nullptr;
+    // For a reference (object, component, template): whether it names nothing.
+    bool (*isEmpty)(const Component&) = nullptr;
+    // The code uses the reference without testing it: a scene that leaves it empty is refused.
+    bool required = false;
+};
+
+// A component a class cannot work without, found when it is created or at its first frame.
+enum class PartnerPlace { OwnObject, Scene };
+struct PartnerInfo {
+    std::type_index type = typeid(void);
+    PartnerPlace place = PartnerPlace::OwnObject;
 };
 
 struct OpInfo {
@@ -58,6 +70,11 @@ struct ClassInfo {
     // A check of the whole configuration, run once a scene file is built and its references are
     // resolved: returns what is wrong with the component as set, or "" when nothing is.
     std::string (*validate)(const Component&) = nullptr;
+    // A check only the content checker runs (`missiondrive --check-content`): rules a scene must
+    // meet before it ships, though a scene that breaks them still loads (a table not yet complete).
+    // Each problem with its JSON path inside the component ("list[3].kind"; "" for the component).
+    std::vector<std::pair<std::string, std::string>> (*shipCheck)(const Component&) = nullptr;
+    std::vector<PartnerInfo> partners;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -80,6 +97,7 @@ public:
 
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(const std::type_info& type) const;
+    const ClassInfo* find(std::type_index type) const;
     template <class T>
     const ClassInfo* find() const {
         return find(typeid(T));
@@ -89,11 +107,19 @@ public:
     // Puts every class-wide field of every registered class back to its value at program start.
     void resetClassWideState() const;
 
+    // A check of one section of the project file (build.json) that the game reads itself, run by
+    // the content checker: returns the problems, each with its JSON path from the file's top
+    // ("ads.admobAppId"). The section may be absent (null).
+    using ProjectSectionCheck = std::vector<ContentError> (*)(const nlohmann::json& section);
+    void addProjectCheck(std::string section, ProjectSectionCheck check);
+    const std::vector<std::pair<std::string, ProjectSectionCheck>>& projectChecks() const { return projectChecks_; }
+
 private:
     ClassInfo& insert(std::unique_ptr<ClassInfo> info);
     std::vector<std::unique_ptr<ClassInfo>> classes_;
     std::map<std::string, ClassInfo*, std::less<>> byName_;
     std::map<std::type_index, ClassInfo*> byType_;
+    std::vector<std::pair<std::string, ProjectSectionCheck>> projectChecks_;
 };
 
 namespace detail {
@@ -186,6 +212,13 @@ P convertArg(const Arg& a) {
     }
 }
 
+template <class F>
+struct IsReference : std::false_type {};
+template <class T>
+struct IsReference<Handle<T>> : std::true_type {};
+template <>
+struct IsReference<TemplateRef> : std::true_type {};
+
 template <class T>
 concept HasReflect = requires(Reflector<T>& r) {
     T::reflect(r);
@@ -216,6 +249,25 @@ public:
     template <auto M>
     Reflector& state(const char* name) {
         return addField<M>(name, false);
+    }
+
+    // Marks the field declared last as a reference the code uses without testing it: a scene
+    // that leaves it empty is refused when it loads (and by the content check).
+    Reflector& required() {
+        if (info_.fields.empty() || !info_.fields.back().isEmpty)
+            throw std::logic_error(info_.name + ": required() follows a reference field");
+        info_.fields.back().required = true;
+        return *this;
+    }
+
+    // A component of class P that this class finds when it is created or at its first frame and
+    // cannot work without: on its own object, or anywhere in the scene (on an object active when
+    // the scene loads, since a find by type sees only those).
+    template <class P>
+    Reflector& needs(PartnerPlace place) {
+        static_assert(std::is_base_of_v<Component, P>);
+        info_.partners.push_back({typeid(P), place});
+        return *this;
     }
 
     // A public operation: a member function or a class-wide (static) function with no parameter
@@ -259,6 +311,15 @@ public:
         return *this;
     }
 
+    // A check the content checker runs on each component of the class, beside `validate`'s: a
+    // problem is reported like a content error, but the scene still loads in the game.
+    // `F` returns each problem with its JSON path inside the component.
+    template <auto F>
+    Reflector& shipCheck() {
+        info_.shipCheck = [](const Component& c) { return (static_cast<const T&>(c).*F)(); };
+        return *this;
+    }
+
     // Takes the fields and operations of an already registered base class.
     template <class Base>
     Reflector& inherit() {
@@ -283,6 +344,8 @@ private:
             Codec<F>::read(static_cast<T&>(c).*M, j, ctx);
         };
         f.write = [](const Component& c) -> nlohmann::json { return Codec<F>::write(static_cast<const T&>(c).*M); };
+        if constexpr (detail::IsReference<F>::value)
+            f.isEmpty = [](const Component& c) { return !static_cast<bool>(static_cast<const T&>(c).*M); };
         info_.fields.push_back(std::move(f));
         return *this;
     }

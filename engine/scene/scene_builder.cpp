@@ -91,6 +91,7 @@ SceneBuilder::Result SceneBuilder::buildFromJson(const std::string& file, const 
     }
     ctx.resolveDeferred();
     for (auto& root : result.roots) validateComponents(*root, ctx, "");
+    checkScenePartners(result.roots, ctx);
     result.errors = ctx.errors();
     if (!result.errors.empty()) result.roots.clear();
     return result;
@@ -312,13 +313,78 @@ void SceneBuilder::validateComponents(const GameObject& o, ReadContext& ctx, con
     if (placed.empty()) placed = placedAbove;
     for (auto& c : o.components()) {
         const ClassInfo& info = c->classInfo();
+        std::string at = ctx.placedPath(c.get());
+        auto report = [&](const std::string& problem) {
+            ctx.errorAt(at.empty() ? placed : at, "object \"" + o.path() + "\": " + info.name + ": " + problem);
+        };
+        for (const FieldInfo& f : info.fields)
+            if (f.required && f.isEmpty(*c)) report(f.name + " is required and is empty");
+        for (const PartnerInfo& p : info.partners)
+            if (p.place == PartnerPlace::OwnObject && !hasComponentOf(o, p.type))
+                report("needs a " + partnerName(p.type) + " on its own object");
+        if (shipChecks_ && info.shipCheck)
+            for (auto& [inside, problem] : info.shipCheck(*c)) {
+                const std::string where = at.empty() ? placed : at;
+                ctx.errorAt(inside.empty() ? where : where + "." + inside,
+                            "object \"" + o.path() + "\": " + info.name + ": " + problem);
+            }
         if (!info.validate) continue;
         std::string problem = info.validate(*c);
-        if (problem.empty()) continue;
-        std::string at = ctx.placedPath(c.get());
-        ctx.errorAt(at.empty() ? placed : at, "object \"" + o.path() + "\": " + info.name + ": " + problem);
+        if (!problem.empty()) report(problem);
     }
     for (auto& child : o.children()) validateComponents(*child, ctx, placed);
+}
+
+bool SceneBuilder::hasComponentOf(const GameObject& o, std::type_index type) const {
+    const ClassInfo* partner = engine_.registry().find(type);
+    for (auto& c : o.components())
+        if (partner ? partner->isInstance(*c) : std::type_index(typeid(*c)) == type) return true;
+    return false;
+}
+
+std::string SceneBuilder::partnerName(std::type_index type) const {
+    const ClassInfo* partner = engine_.registry().find(type);
+    return partner ? partner->name : type.name();
+}
+
+void SceneBuilder::checkScenePartners(const std::vector<std::unique_ptr<GameObject>>& roots, ReadContext& ctx) {
+    // Which partner classes sit on an object active as the scene loads, asked once per class.
+    std::vector<const GameObject*> active;
+    std::vector<const GameObject*> stack;
+    for (auto& r : roots)
+        if (r->activeSelf()) stack.push_back(r.get());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        active.push_back(o);
+        for (auto& child : o->children())
+            if (child->activeSelf()) stack.push_back(child.get());
+    }
+    std::map<std::type_index, bool> present;
+    auto isPresent = [&](std::type_index type) {
+        auto [it, fresh] = present.emplace(type, false);
+        if (fresh)
+            it->second = std::any_of(active.begin(), active.end(),
+                                     [&](const GameObject* o) { return hasComponentOf(*o, type); });
+        return it->second;
+    };
+    std::vector<const GameObject*> all;
+    for (auto& r : roots) stack.push_back(r.get());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        all.push_back(o);
+        for (auto& child : o->children()) stack.push_back(child.get());
+    }
+    for (const GameObject* o : all)
+        for (auto& c : o->components())
+            for (const PartnerInfo& p : c->classInfo().partners) {
+                if (p.place != PartnerPlace::Scene || isPresent(p.type)) continue;
+                std::string at = ctx.placedPath(c.get());
+                for (const GameObject* up = o; at.empty() && up; up = up->parent()) at = ctx.placedPath(up);
+                ctx.errorAt(at, "object \"" + o->path() + "\": " + c->classInfo().name + " needs a " +
+                                    partnerName(p.type) + " in the scene, on an object active when it loads");
+            }
 }
 
 void SceneBuilder::readFields(Component& c, const json& j, ReadContext& ctx) {

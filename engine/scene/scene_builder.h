@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,9 @@ public:
     };
 
     SceneBuilder(Engine& engine, ContentLibrary& content);
+
+    // Also runs the classes' ship checks (ClassInfo::shipCheck), as the content checker does.
+    void setShipChecks(bool on) { shipChecks_ = on; }
 
     Result buildScene(const std::string& name);
     Result buildFromJson(const std::string& file, const nlohmann::json& scene);
@@ -57,9 +61,14 @@ private:
     // A problem is reported where the file configures the component, else where it places the
     // nearest object above it.
     void validateComponents(const GameObject& o, ReadContext& ctx, const std::string& placedAbove);
+    // The partners classes need in the scene (PartnerInfo), checked over the whole file.
+    void checkScenePartners(const std::vector<std::unique_ptr<GameObject>>& roots, ReadContext& ctx);
+    bool hasComponentOf(const GameObject& o, std::type_index type) const;
+    std::string partnerName(std::type_index type) const;
 
     Engine& engine_;
     ContentLibrary& content_;
+    bool shipChecks_ = false;
 };
 
 }  // namespace md

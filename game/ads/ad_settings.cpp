@@ -1,12 +1,20 @@
 #include "game/ads/ad_settings.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/registry/enum_traits.h"
 #include "engine/scene/content_library.h"
 
 namespace game {
 namespace {
+
+const std::vector<std::string> kAdKeys = {"admobAppId",       "admobInterstitialId",  "admobBannerId",
+                                          "admobBigBannerId", "admobRewardedVideoId", "zorvatAdsId",
+                                          "ironSourceAppKey", "appLovinSdkKey",       "uniqueUserId",
+                                          "consentExtraKey",  "consentExtraValue"};
 
 void readString(const nlohmann::json& ads, const char* key, std::string& out, std::string& problem) {
     auto it = ads.find(key);
@@ -37,6 +45,18 @@ AdSettings AdSettings::fromProject(const nlohmann::json& project) {
     readString(*ads, "consentExtraKey", s.consentExtraKey, s.problem);
     readString(*ads, "consentExtraValue", s.consentExtraValue, s.problem);
     return s;
+}
+
+std::vector<md::ContentError> AdSettings::checkSection(const nlohmann::json& ads) {
+    std::vector<md::ContentError> out;
+    if (ads.is_null()) return out;
+    if (!ads.is_object()) return {{"", "ads", "expected an object of the ad networks' identifiers and keys"}};
+    for (auto& [key, value] : ads.items()) {
+        if (std::find(kAdKeys.begin(), kAdKeys.end(), key) == kAdKeys.end())
+            out.push_back({"", "ads." + key, md::unknownNameMessage("key", key, kAdKeys)});
+        else if (!value.is_string()) out.push_back({"", "ads." + key, "expected a string"});
+    }
+    return out;
 }
 
 AdSettings AdSettings::of(md::Engine& engine) {

@@ -2,8 +2,11 @@
 // The ad networks' identifiers and keys, and the extra the consenting ad request carries, are
 // content: the "ads" object of build.json. They are never written to the log.
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/registry/read_context.h"
 
 namespace md {
 class Engine;
@@ -29,6 +32,9 @@ struct AdSettings {
 
     static AdSettings fromProject(const nlohmann::json& project);
     static AdSettings of(md::Engine& engine);
+    // Every mistake in the "ads" object (null when absent), for the content checker: a value
+    // that is not a string, a key the game does not know.
+    static std::vector<md::ContentError> checkSection(const nlohmann::json& ads);
 };
 
 }  // namespace game

@@ -182,7 +182,33 @@ void AdsManager::RequestInterstitial(md::Engine& engine, AdScene placement, std:
     Instance->ShowInterstitial(static_cast<int>(placement));
 }
 
+std::vector<std::pair<std::string, std::string>> AdsManager::placementTableProblems() const {
+    // A row's place is its placement number: a short or shuffled table sends requests to the
+    // wrong screen's networks without a word.
+    const auto& names = md::EnumTraits<AdScene>::values;
+    constexpr size_t kRows = std::size(md::EnumTraits<AdScene>::values);
+    std::vector<std::pair<std::string, std::string>> out;
+    if (adPlaceholdersList.size() != kRows) {
+        std::string order;
+        for (auto& [name, value] : names) order += (order.empty() ? "" : ", ") + std::string(name);
+        out.emplace_back("adPlaceholdersList", "has " + std::to_string(adPlaceholdersList.size()) + " rows; it needs " +
+                                                   std::to_string(kRows) +
+                                                   ", one per placement in this order: " + order);
+    }
+    for (size_t i = 0; i < adPlaceholdersList.size() && i < kRows; ++i) {
+        const AdScene given = adPlaceholdersList[i].adScene;
+        if (given == names[i].second) continue;
+        std::string givenName = "?";
+        for (auto& [name, value] : names)
+            if (value == given) givenName = name;
+        out.emplace_back("adPlaceholdersList[" + std::to_string(i) + "].adScene",
+                         "row " + std::to_string(i) + " is for " + names[i].first + ", not " + givenName);
+    }
+    return out;
+}
+
 void AdsManager::reflect(md::Reflector<AdsManager>& r) {
+    r.shipCheck<&AdsManager::placementTableProblems>();
     r.field<&AdsManager::adPlaceholdersList>("adPlaceholdersList")
         .state<&AdsManager::adfail>("adfail")
         .op<&AdsManager::ShowInterstitial>("ShowInterstitial")

@@ -98,6 +98,10 @@ public:
     // the interstitial of `placement`; otherwise does nothing.
     static void RequestInterstitial(md::Engine& engine, AdScene placement, std::string_view logLine);
 
+    // What the content checker finds wrong with the placement table: nine rows, each row's
+    // `adScene` at its own position (a scene that breaks this still loads).
+    std::vector<std::pair<std::string, std::string>> placementTableProblems() const;
+
     // Rotation and fall-back.
     void CallInterstitialAd(int sceneIndex, bool isFailCall);
     void InterstitialCallByEnumIndex(InterstitialAdNetwork adIndex, int sceneIndex);

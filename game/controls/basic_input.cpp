@@ -16,13 +16,14 @@ void BasicInput::start() {
 }
 
 void BasicInput::update() {
-    if (!vp) return;
+    if (!vp || !GameManager::vehicleInputAllowed()) return;
     if (!upshiftButton.empty() && input().buttonDown(upshiftButton)) vp->pressUpshift();
     if (!downshiftButton.empty() && input().buttonDown(downshiftButton)) vp->pressDownshift();
 }
 
 void BasicInput::fixedUpdate() {
-    if (GameManager::GameOver || !vp) return;
+    // Before the level-start event the car stands, whatever is held on any device.
+    if (GameManager::GameOver || !vp || !GameManager::vehicleInputAllowed()) return;
     AxisSource source(engine());
     const bool airborne = GameManager::isInAir;
     feedPedals(source, airborne);
@@ -68,6 +69,8 @@ void BasicInput::feedEngineInputs() {
 }
 
 void BasicInput::reflect(md::Reflector<BasicInput>& r) {
+    // It drives the vehicle on its own object and steers by the HUD's wheel.
+    r.needs<pkg::Vehicle>(md::PartnerPlace::OwnObject).needs<UIController>(md::PartnerPlace::Scene);
     r.state<&BasicInput::vp>("vp")
         .field<&BasicInput::accelAxis>("accelAxis")
         .field<&BasicInput::brakeAxis>("brakeAxis")

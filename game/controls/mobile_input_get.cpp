@@ -1,6 +1,7 @@
 #include "game/controls/mobile_input_get.h"
 
 #include "game/controls/mobile_input.h"
+#include "game/level/game_manager.h"
 #include "packages/crossinput/cross_input.h"
 #include "packages/vehicle/vehicle.h"
 
@@ -12,7 +13,7 @@ void MobileInputGet::start() {
 }
 
 void MobileInputGet::fixedUpdate() {
-    if (!setter || !vp) return;
+    if (!setter || !vp || !GameManager::vehicleInputAllowed()) return;
     const md::Vec3 a = input().acceleration();
     accelerationDelta = a - accelerationPrev;
     accelerationPrev = a;
@@ -28,6 +29,8 @@ void MobileInputGet::fixedUpdate() {
 }
 
 void MobileInputGet::reflect(md::Reflector<MobileInputGet>& r) {
+    // A scene without a MobileInput only switches the bridge off; the vehicle is its own.
+    r.needs<pkg::Vehicle>(md::PartnerPlace::OwnObject);
     r.state<&MobileInputGet::vp>("vp")
         .state<&MobileInputGet::setter>("setter")
         .field<&MobileInputGet::steerFactor>("steerFactor")

@@ -16,7 +16,7 @@ void VehicleStandardInput::start() {
 }
 
 void VehicleStandardInput::update() {
-    if (target && input().keyDown(resetVehicleKey)) m_doReset = true;
+    if (target && GameManager::vehicleInputAllowed() && input().keyDown(resetVehicleKey)) m_doReset = true;
 }
 
 VehicleStandardInput::Pedals VehicleStandardInput::pedals(float forward, float reverse) const {
@@ -36,7 +36,7 @@ VehicleStandardInput::Pedals VehicleStandardInput::continuousPedals(float forwar
 }
 
 void VehicleStandardInput::fixedUpdate() {
-    if (!target) return;
+    if (!target || !GameManager::vehicleInputAllowed()) return;
     AxisSource source(engine());
     float steer = 0;
     if (source.desktopEditor()) steer = md::clamp(input().axis(steerAxis), -1, 1);

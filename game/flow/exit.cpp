@@ -19,6 +19,7 @@ void exit::update() {
 void exit::Exit() {
     if (exitcall) return;
     exitcall = true;
+    timeScaleBeforeRequest_ = time().timeScale();
     time().setTimeScale(0);
     closepanel = false;
     startRoutine("ExitAd", ExitAd());
@@ -35,7 +36,7 @@ void exit::exitclose() {
     if (closepanel) return;
     exitcall = false;
     closepanel = true;
-    time().setTimeScale(1);
+    time().setTimeScale(timeScaleBeforeRequest_);
 }
 
 void exit::Quit() { platform().requestQuit(); }

@@ -27,6 +27,9 @@ public:
 private:
     md::Routine ExitAd();
     bool duplicate_ = false;
+    // The time scale the request froze, put back when it closes: a request over the pause panel
+    // must leave the game paused.
+    float timeScaleBeforeRequest_ = 1;
 };
 
 }  // namespace game

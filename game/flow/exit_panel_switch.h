@@ -17,7 +17,7 @@ public:
     void lateUpdate() override;
 
     static void reflect(md::Reflector<ExitPanelSwitch>& r) {
-        r.field<&ExitPanelSwitch::prompt>("prompt").field<&ExitPanelSwitch::panel>("panel");
+        r.field<&ExitPanelSwitch::prompt>("prompt").required().field<&ExitPanelSwitch::panel>("panel").required();
     }
 };
 

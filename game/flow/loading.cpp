@@ -36,8 +36,11 @@ void Loading::FadeFromBlack() { fadeBlack(*FadeScreen, 1, 0, kFadeSeconds); }
 
 void Loading::reflect(md::Reflector<Loading>& r) {
     r.field<&Loading::Disclaimer>("Disclaimer")
+        .required()
         .field<&Loading::AccountLogo>("AccountLogo")
+        .required()
         .field<&Loading::FadeScreen>("FadeScreen")
+        .required()
         .op<&Loading::FadeToBlack>("FadeToBlack")
         .op<&Loading::FadeFromBlack>("FadeFromBlack");
 }

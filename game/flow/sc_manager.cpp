@@ -94,9 +94,13 @@ void SC_Manager::EP_YesEvent() { platform().requestQuit(); }
 
 void SC_Manager::reflect(md::Reflector<SC_Manager>& r) {
     r.field<&SC_Manager::RPU_Root>("RPU_Root")
+        .required()
         .field<&SC_Manager::RPU_Panel>("RPU_Panel")
+        .required()
         .field<&SC_Manager::RPU_RateButton>("RPU_RateButton")
+        .required()
         .field<&SC_Manager::RPU_NotNowButton>("RPU_NotNowButton")
+        .required()
         .state<&SC_Manager::ShowRateUs>("ShowRateUs")
         .state<&SC_Manager::LevelsUnlocked>("LevelsUnlocked")
         .state<&SC_Manager::RPU_LevelsPlayed>("RPU_LevelsPlayed")

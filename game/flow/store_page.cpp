@@ -1,8 +1,12 @@
 #include "game/flow/store_page.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/registry/enum_traits.h"
 #include "engine/scene/content_library.h"
 
 namespace game {
@@ -30,6 +34,33 @@ StoreLinks StoreLinks::fromProject(const nlohmann::json& project) {
     }
     out.store = readLink(*links, "store", out.storeProblem);
     out.applicationId = readLink(*links, "applicationId", out.applicationIdProblem);
+    return out;
+}
+
+std::vector<md::ContentError> StoreLinks::checkSection(const nlohmann::json& links) {
+    const std::vector<std::string> keys = {"store", "applicationId"};
+    // Without the object the game only warns when a store page is asked for (a test project).
+    if (links.is_null()) return {};
+    if (!links.is_object()) return {{"", "links", "expected an object with \"store\" and \"applicationId\""}};
+    std::vector<md::ContentError> out;
+    for (auto& [key, value] : links.items())
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            out.push_back({"", "links." + key, md::unknownNameMessage("key", key, keys)});
+    StoreLinks read = fromProject(nlohmann::json{{"links", links}});
+    for (const std::string* problem : {&read.storeProblem, &read.applicationIdProblem}) {
+        if (problem->empty()) continue;
+        // "build.json: links.store: ..." into its place and its message.
+        const std::string text = problem->substr(problem->find(": ") + 2);
+        const size_t colon = text.find(": ");
+        out.push_back({"", text.substr(0, colon), text.substr(colon + 2)});
+    }
+    if (read.storeProblem.empty() && read.applicationIdProblem.empty()) {
+        const std::string page = storeDetailsAddress(read, read.applicationId);
+        if (!md::isOpenableAddress(page))
+            out.push_back({"", "links.store",
+                           "the platform's opener refuses the store page \"" + page +
+                               "\" (only http://, https:// with a host, or market://, without spaces)"});
+    }
     return out;
 }
 

@@ -4,8 +4,11 @@
 // with the path /store/apps/details and the identifier as the value of the query key `id`.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/registry/read_context.h"
 
 namespace md {
 class Engine;
@@ -24,6 +27,10 @@ struct StoreLinks {
     static StoreLinks fromProject(const nlohmann::json& project);
     // The running engine's project.
     static StoreLinks of(md::Engine& engine);
+    // Every mistake in the "links" object, for the content checker: a key the game does not know,
+    // a missing or empty value, a store page the platform's opener refuses. None when it is
+    // absent (null): the game then warns when a store page is asked for.
+    static std::vector<md::ContentError> checkSection(const nlohmann::json& links);
 };
 
 // `value` made safe as a URL query value: every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~)

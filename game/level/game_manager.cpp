@@ -70,13 +70,15 @@ void GameManager::update() {
 }
 
 std::string GameManager::FormatTime(float time) {
-    intTime = static_cast<int>(time);
-    int minutes = intTime / 60;
-    int secs = intTime % 60;
-    float hundredths = std::fmod(time * 100.0f, 100.0f);
-    if (hundredths > 99) hundredths = 0;
+    // Rounded to whole hundredths first, so that 21.996 s reads 00 : 22 : 00: hundredths that
+    // round up to a whole second carry into the seconds instead of showing 00 for a frame.
+    const long long hundredthsTotal = std::llround(static_cast<double>(time) * 100.0);
+    intTime = static_cast<int>(hundredthsTotal / 100);
+    const int minutes = intTime / 60;
+    const int secs = intTime % 60;
+    const int hundredths = static_cast<int>(hundredthsTotal % 100);
     char text[48];
-    std::snprintf(text, sizeof text, "%02d : %02d : %02d", minutes, secs, static_cast<int>(std::round(hundredths)));
+    std::snprintf(text, sizeof text, "%02d : %02d : %02d", minutes, secs, hundredths);
     return text;
 }
 
@@ -171,12 +173,19 @@ void GameManager::CreateMessile() {
         body->addForce(missile->transform().forward() * 50, md::ForceMode::Impulse);
 }
 
+void GameManager::fireGameStart() {
+    gameStarted_ = true;
+    GameStartEvent.fire();
+}
+
 md::Routine GameManager::LevelStart() {
     co_await md::seconds(1);
     uicontroller->Level_Start->setActive(true);
 }
 
 void GameManager::reflect(md::Reflector<GameManager>& r) {
+    // The level manager writes the HUD's texts when it is created.
+    r.needs<UIController>(md::PartnerPlace::Scene);
     r.field<&GameManager::Activatecheck>("Activatecheck")
         .field<&GameManager::vehicleIndex>("vehicleIndex")
         .state<&GameManager::uicontroller>("uicontroller")

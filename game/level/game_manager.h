@@ -69,6 +69,13 @@ public:
     void CreateMessile();
     md::Routine LevelStart();
 
+    // Play begins: fires `GameStartEvent`. The player's vehicle takes no input before this.
+    void fireGameStart();
+    bool gameStarted() const { return gameStarted_; }
+    // Whether the player's vehicle may take input: once the level has started, and in a scene
+    // without a level manager (a test drive).
+    static bool vehicleInputAllowed() { return !GM || GM->gameStarted_; }
+
     // "mm : ss : hh"; also sets `intTime` to the whole seconds shown.
     std::string FormatTime(float time);
 
@@ -82,6 +89,8 @@ private:
     md::Routine carDrag();
     void writeScore();
     void fade(float from, float to);
+
+    bool gameStarted_ = false;
 };
 
 }  // namespace game

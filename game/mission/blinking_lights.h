@@ -14,7 +14,7 @@ public:
     void onEnable() override;
     md::Routine Laser();
 
-    static void reflect(md::Reflector<Lasers>& r) { r.field<&Lasers::_Laser>("_Laser"); }
+    static void reflect(md::Reflector<Lasers>& r) { r.field<&Lasers::_Laser>("_Laser").required(); }
 
 private:
     void beam(bool on);
@@ -27,7 +27,7 @@ public:
     void onEnable() override;
     md::Routine CameraLights();
 
-    static void reflect(md::Reflector<Shoot_>& r) { r.field<&Shoot_::Lights_Obj>("Lights_Obj"); }
+    static void reflect(md::Reflector<Shoot_>& r) { r.field<&Shoot_::Lights_Obj>("Lights_Obj").required(); }
 };
 
 }  // namespace game

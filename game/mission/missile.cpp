@@ -66,8 +66,11 @@ void Missile::blast() {
 }
 
 void Missile::reflect(md::Reflector<Missile>& r) {
+    r.needs<md::Rigidbody>(md::PartnerPlace::OwnObject);
     r.field<&Missile::_launchingPArticleToInstantiate>("_launchingPArticleToInstantiate")
+        .required()
         .field<&Missile::_BlastPArticleToInstantiate>("_BlastPArticleToInstantiate")
+        .required()
         .state<&Missile::_rb>("_rb")
         .state<&Missile::_launchingPArticle>("_launchingPArticle")
         .state<&Missile::_BlastPArticle>("_BlastPArticle");

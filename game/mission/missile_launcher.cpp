@@ -21,6 +21,7 @@ void MissilePlaceInformer::start() {
 
 void MMBombInitializer::reflect(md::Reflector<MMBombInitializer>& r) {
     r.field<&MMBombInitializer::_uicontroller>("_uicontroller")
+        .required()
         .state<&MMBombInitializer::_f_waitForLaunchNewBomb>("_f_waitForLaunchNewBomb");
 }
 

@@ -28,7 +28,7 @@ public:
     void start() override;
 
     static void reflect(md::Reflector<MissilePlaceInformer>& r) {
-        r.field<&MissilePlaceInformer::_go_Rocket_1>("_go_Rocket_1");
+        r.field<&MissilePlaceInformer::_go_Rocket_1>("_go_Rocket_1").required();
     }
 };
 

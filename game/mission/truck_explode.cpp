@@ -52,9 +52,12 @@ void TruckExplode::switchObjects() {
 }
 
 void TruckExplode::reflect(md::Reflector<TruckExplode>& r) {
+    r.needs<md::Rigidbody>(md::PartnerPlace::OwnObject);
     r.field<&TruckExplode::TimeToWait>("TimeToWait")
         .field<&TruckExplode::ExplosionObj>("ExplosionObj")
+        .required()
         .field<&TruckExplode::Fire>("Fire")
+        .required()
         .field<&TruckExplode::ObjectsToActivate>("ObjectsToActivate")
         .field<&TruckExplode::ObjectsToDeactivate>("ObjectsToDeactivate")
         .state<&TruckExplode::R_body>("R_body")

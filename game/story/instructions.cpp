@@ -24,7 +24,7 @@ void Instructions::close() {
     }
     setAllActive(ObjectToActivate, true);
     setAllActive(ObjectToDeActivate, false);
-    if (invokeGameStart && GameManager::GM) GameManager::GM->GameStartEvent.fire();
+    if (invokeGameStart && GameManager::GM) GameManager::GM->fireGameStart();
     gameObject().setActive(false);
 }
 

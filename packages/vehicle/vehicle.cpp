@@ -101,7 +101,6 @@ void Vehicle::fixedUpdate() {
     if (!ready()) return;
     const float dt = time().fixedDeltaTime();
     crashLeft_ = std::max(0.0f, crashLeft_ - dt);
-    velocityBeforeStep_ = body_->velocity();
     const float v = chassis_->forwardSpeed();
     steerWheels(dt, v);
     drive(dt, v);
@@ -193,10 +192,8 @@ void Vehicle::lateUpdate() {
 }
 
 void Vehicle::onCollisionEnter(const md::Collision& contact) {
-    // The contact is reported once the step has resolved it, so the closing speed it carries may
-    // already be small; the speed the hit took away along the normal tells how hard it was.
-    float closing = std::abs(md::dot(contact.relativeVelocity, contact.normal));
-    if (body_) closing = std::max(closing, std::abs(md::dot(velocityBeforeStep_ - body_->velocity(), contact.normal)));
+    // How fast the sides closed along the normal as they met (the speed before the solver).
+    const float closing = std::abs(md::dot(contact.relativeVelocity, contact.normal));
     if (closing >= crashSpeed) crashLeft_ = crashTime;
 }
 

@@ -143,7 +143,6 @@ private:
     float rpm_ = 0;
     float steerAngle_ = 0;
     float crashLeft_ = 0;
-    md::Vec3 velocityBeforeStep_;  // to tell how hard a hit was from the speed it took away
 };
 
 }  // namespace pkg

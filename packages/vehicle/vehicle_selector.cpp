@@ -10,6 +10,8 @@ void VehicleSelector::spawnVehicle(int index) {
         return;
     }
     md::GameObject& vehicle = *vehicles[static_cast<size_t>(index)];
+    // Only one vehicle is driven: the one spawned before leaves the level.
+    if (driven_ && driven_.get() != &vehicle) driven_->setActive(false);
     if (spawnPoint) {
         vehicle.transform().setPosition(spawnPoint->transform().position());
         vehicle.transform().setRotation(spawnPoint->transform().rotation());

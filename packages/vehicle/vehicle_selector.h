@@ -1,8 +1,8 @@
 #pragma once
 // Puts the chosen vehicle into the level as the driven vehicle. The vehicles are objects of the
-// scene (normally inactive) in `vehicles`; spawning number N moves that one to the spawn point,
-// switches it on, at rest, and makes it the vehicle the chase camera follows: `chaseCamera`, or
-// the scene's first ChaseCamera when that is empty.
+// scene (normally inactive) in `vehicles`; spawning number N switches off the vehicle it spawned
+// before, moves number N to the spawn point, switches it on, at rest, and makes it the vehicle the
+// chase camera follows: `chaseCamera`, or the scene's first ChaseCamera when that is empty.
 #include <vector>
 
 #include "engine/core/behaviour.h"

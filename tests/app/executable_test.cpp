@@ -61,6 +61,9 @@ TEST_F(ExecutableTest, ExitStatusesFollowTheKindOfProblem) {
          "Start.json: line 3, column 17: malformed JSON"},
         {{"--check-content", "--content", MD_TEST_FIXTURES "/broken-content"}, 2, "1 content errors"},
         {{"--check-content"}, 0, "content ok"},
+        {{"--check-content", "--content", MD_TEST_FIXTURES "/hudless-content"},
+         2,
+         "Level-1.json: objects[0].components[0]: object \"Level\": GameManager needs a UIController in the scene"},
     };
     for (const Case& c : cases) {
         Outcome o = runGame(c.args);
@@ -101,6 +104,23 @@ TEST(Timeline, ParsesEveryEventKindAndKeepsEqualTimesInFileOrder) {
     EXPECT_EQ(t.events[3].element, "HUD/RaceBtn");
 }
 
+TEST(Timeline, ReadsDragsAndNamesInDoubleQuotes) {
+    app::Timeline t = app::parseTimeline(
+        "1 drag SteeringWheel/Grip 100 -20.5 0.5\n2 click \"Play Again\"  # a button with a space\n"
+        "3 press \"Menu/Level #2\"\n4 drag \"Big Wheel\" 0 0 0\n",
+        "t.txt");
+    ASSERT_TRUE(t.error.empty()) << t.error;
+    ASSERT_EQ(t.events.size(), 4u);
+    EXPECT_EQ(t.events[0].kind, app::TimelineEvent::Kind::Drag);
+    EXPECT_EQ(t.events[0].element, "SteeringWheel/Grip");
+    EXPECT_FLOAT_EQ(t.events[0].drag.x, 100);
+    EXPECT_FLOAT_EQ(t.events[0].drag.y, -20.5f);
+    EXPECT_DOUBLE_EQ(t.events[0].dragSeconds, 0.5);
+    EXPECT_EQ(t.events[1].element, "Play Again");
+    EXPECT_EQ(t.events[2].element, "Menu/Level #2") << "a # inside quotes is part of the name";
+    EXPECT_EQ(t.events[3].element, "Big Wheel");
+}
+
 TEST(Timeline, ReportsTheLineAndWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"x key down W", "t.txt:1: expected a time in seconds"},
@@ -110,6 +130,11 @@ TEST(Timeline, ReportsTheLineAndWhatIsWrong) {
         {"1 tilt 1e40 0 0", "t.txt:1: expected \"tilt X Y Z\" in g, each between -16 and 16"},
         {"1 quit now", "t.txt:1: unexpected \"now\""},
         {"-1 quit", "t.txt:1: expected a time in seconds"},
+        {"1 click \"Play Again", "t.txt:1: a name in double quotes needs its closing quote"},
+        {"1 click \"\"", "t.txt:1: expected a name between the double quotes"},
+        {"1 drag Wheel 100 0", "t.txt:1: expected \"drag NAME DX DY SECONDS\""},
+        {"1 drag Wheel 100 0 -1", "t.txt:1: expected \"drag NAME DX DY SECONDS\""},
+        {"1 drag Wheel 1e9 0 1", "t.txt:1: expected \"drag NAME DX DY SECONDS\""},
     };
     for (auto [text, expected] : cases) {
         app::Timeline t = app::parseTimeline(text, "t.txt");

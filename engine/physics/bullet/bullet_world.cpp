@@ -51,10 +51,15 @@ struct WakeBodies : btBroadphaseAabbCallback {
 };
 
 // The velocity of a point moving with a collider's body (zero for a static collider).
-Vec3 velocityAt(const ColliderRecord* c, Vec3 point) {
+// A side's velocity at a point as the step began. A kinematic body's is the one Bullet gave it
+// from its move in this step, which no solver changes.
+Vec3 velocityBeforeStepAt(const ColliderRecord* c, Vec3 point) {
     if (!c || !c->body) return {};
-    const btRigidBody& b = *c->body->body;
-    return fromBt(b.getVelocityInLocalPoint(toBt(point) - b.getCenterOfMassPosition()));
+    const BodyRecord& r = *c->body;
+    const btRigidBody& b = *r.body;
+    const btVector3 arm = toBt(point) - b.getCenterOfMassPosition();
+    if (r.kinematic) return fromBt(b.getVelocityInLocalPoint(arm));
+    return fromBt(r.linearBeforeStep + r.angularBeforeStep.cross(arm));
 }
 
 }  // namespace
@@ -524,6 +529,10 @@ void BulletWorld::tearDownVehicle(RaycastVehicle& v) {
 void BulletWorld::step(float dt) {
     syncIn();
     applyDrag(dt);
+    for (auto& owned : bodies_) {
+        owned->linearBeforeStep = owned->body->getLinearVelocity();
+        owned->angularBeforeStep = owned->body->getAngularVelocity();
+    }
     world_->stepSimulation(dt, 0, dt);
     syncOut();
     contacts_.update(*dispatcher_, events_);
@@ -664,7 +673,8 @@ void BulletWorld::deliver(const ContactEvent& e, bool toA) {
         if (e.enter) {
             collision.point = e.point;
             collision.normal = toA ? e.normalTowardsA : -e.normalTowardsA;
-            collision.relativeVelocity = velocityAt(self.record(), e.point) - velocityAt(other.record(), e.point);
+            collision.relativeVelocity =
+                velocityBeforeStepAt(self.record(), e.point) - velocityBeforeStepAt(other.record(), e.point);
         }
         Handle<GameObject> object(to);
         for (size_t i = 0; object && i < object->components().size(); ++i) {

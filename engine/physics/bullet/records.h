@@ -51,6 +51,10 @@ struct BodyRecord {
     bool awake = true;    // as of the last step; its triggers follow this
     Vec3 cachedPosition;  // the object's placement as the world last wrote or read it
     Quat cachedRotation;
+    // Velocities as the last step began, before its solver resolved the step's contacts: a
+    // contact that begins reports how fast the sides met, not what the solver left of it.
+    btVector3 linearBeforeStep{0, 0, 0};
+    btVector3 angularBeforeStep{0, 0, 0};
 };
 
 // Which collider of a collision object a contact point or query hit belongs to. `child` is the

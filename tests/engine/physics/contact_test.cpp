@@ -284,3 +284,41 @@ TEST_F(ContactTest, ARayMeetsTheTopOfAVeryLargeBoxExactly) {
         }
     }
 }
+
+namespace {
+
+// Keeps the relative velocity of the first collision enter it hears.
+struct ImpactProbe : Behaviour {
+    static Vec3& heard() {
+        static Vec3 v;
+        return v;
+    }
+    void onCollisionEnter(const Collision& c) override { heard() = c.relativeVelocity; }
+};
+
+}  // namespace
+
+TEST(ContactImpactTest, CollisionEnterReportsTheSpeedTheSidesMetAtNotWhatTheSolverLeft) {
+    struct Case {
+        const char* what;
+        const char* mover;  // moves along +z towards a wall at z = 5
+        float speed;
+    };
+    const Case cases[] = {
+        {"a box into a static wall", R"({"type": "BoxCollider"})", 21},
+        {"a slow sphere", R"({"type": "SphereCollider", "radius": 0.5})", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine t([](Registry& r) { r.add<ImpactProbe>("ImpactProbe"); });
+        ImpactProbe::heard() = {};
+        t.load(std::string(R"({"objects": [
+            {"name": "Wall", "position": [0, 0, 6], "components": [{"type": "BoxCollider", "size": [10, 10, 1]}]},
+            {"name": "Mover", "components": [{"type": "Rigidbody", "useGravity": false}, )") +
+               c.mover + R"(, {"type": "ImpactProbe"}]}]})");
+        t->find("Mover")->get<Rigidbody>()->setVelocity({0, 0, c.speed});
+        t.run(2.5, 0.02f);
+        EXPECT_NEAR(ImpactProbe::heard().z, c.speed, 0.05f * c.speed);
+        EXPECT_LT(t->find("Mover")->get<Rigidbody>()->velocity().z, 1.0f) << "the wall stopped it";
+    }
+}

@@ -8,6 +8,7 @@
 #include "app/pointer_driver.h"
 #include "app/timeline.h"
 #include "game/level/game_manager.h"
+#include "packages/steering/steering_wheel.h"
 #include "packages/vehicle/vehicle.h"
 #include "tests/support/test_engine.h"
 
@@ -78,6 +79,21 @@ TEST_F(Level1Controls, TheWheelSteersOnceShown) {
     }
     t.frames(1);
     EXPECT_NEAR(car().steer(), 90.0f / 200, 1e-3);
+}
+
+TEST_F(Level1Controls, ATimelinesDragOfTheWheelsGripSteersTheCar) {
+    act("click WheelSwitch");
+    // The grip sits at the top of the wheel, 100 units above its centre: dragged 100 to the right
+    // it ends 45 degrees clockwise of where it began, a right turn of 45 / 200.
+    act("drag SteeringWheel/Grip 100 0 0.5");
+    float most = 0;  // the wheel turns back once the finger lifts
+    for (int i = 0; i < 40; ++i) {
+        t.frames(1);
+        fingers.afterFrame();
+        most = std::max(most, car().steer());
+    }
+    EXPECT_NEAR(most, 45.0f / 200, 0.01);
+    EXPECT_FALSE(t->find("HUD/InGame/SteeringWheel")->get<pkg::SteeringWheel>()->held()) << "the finger lifted";
 }
 
 TEST_F(Level1Controls, TheTiltLayoutHasItsOwnPedalsAndSteersByTheDevicesTilt) {

@@ -39,8 +39,10 @@ class VehicleInputTest : public ::testing::Test {
 protected:
     VehicleInputTest() : t({}, MD_SOURCE_CONTENT) {}
 
-    void start(const std::string& car = kBasicInput) {
+    // The level loaded and, unless told otherwise, started (its level-start event fired).
+    void start(const std::string& car = kBasicInput, bool play = true) {
         t.load(level(car), "Level-1", 1);
+        if (play) GameManager::GM->fireGameStart();
         t.frames(1, kStep);
     }
     pkg::CrossInput& cross() { return pkg::CrossInput::of(t.engine()); }
@@ -247,6 +249,36 @@ namespace {
 const char* kStandardInput = R"({"type": "VehicleController"}, {"type": "VehicleStandardInput"})";
 
 }  // namespace
+
+TEST_F(VehicleInputTest, BeforeTheLevelStartsNoInputReachesEitherVehicleFromAnyDevice) {
+    for (const char* which : {kBasicInput, kStandardInput}) {
+        SCOPED_TRACE(which);
+        start(which, false);
+        GameManager::GM->useTilt = true;
+        t->input().setAcceleration({0.5f, 0, -0.5f});
+        hold("Accelerate", 1);
+        hold("Vertical", 1);
+        hold("Jump", 1);
+        key(Key::W, true);
+        key(Key::Return, true);
+        turnWheel(100);
+        steps(5);
+        if (auto* basic = car().get<pkg::Vehicle>()) {
+            EXPECT_EQ(basic->accel(), 0);
+            EXPECT_EQ(basic->steer(), 0);
+            EXPECT_EQ(basic->ebrake(), 0);
+        } else {
+            auto& standard = *car().get<pkg::VehicleController>();
+            EXPECT_EQ(standard.throttleInput(), 0);
+            EXPECT_EQ(standard.steerInput(), 0);
+            EXPECT_EQ(standard.handbrakeInput(), 0);
+        }
+        GameManager::GM->fireGameStart();
+        steps(1);
+        if (auto* basic = car().get<pkg::Vehicle>()) EXPECT_EQ(basic->accel(), 1);
+        else EXPECT_EQ(car().get<pkg::VehicleController>()->throttleInput(), 1);
+    }
+}
 
 TEST_F(VehicleInputTest, StandardInputOnOnePedalAxisReversesFromAStandstill) {
     start(kStandardInput);

@@ -68,6 +68,22 @@ TEST(Exit, ClosingTwiceResumesOnceAndShowAdsOneSkipsOnlyTheAd) {
     EXPECT_EQ(t->time().timeScale(), 0.5f);
 }
 
+TEST(Exit, ClosingPutsBackTheTimeScaleTheRequestFound) {
+    for (float found : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(found);
+        test::TestEngine t{registerTestClasses};
+        t.load(kExitScene);
+        t.frames(1);
+        auto* prompt = t->find("Exit")->get<game::exit>();
+        t->time().setTimeScale(found);  // 0: the level's pause panel is up
+        prompt->Exit();
+        t.frames(2);
+        EXPECT_EQ(t->time().timeScale(), 0);
+        prompt->exitclose();
+        EXPECT_EQ(t->time().timeScale(), found);
+    }
+}
+
 TEST(Exit, ASecondCopyRemovesItselfAndTheFirstSurvivesSceneLoads) {
     test::TestEngine t{registerTestClasses};
     t.load(kExitScene);

@@ -76,7 +76,9 @@ TEST_F(LevelTest, FormatTimeShowsMinutesSecondsAndHundredths) {
         const char* text;
         int wholeSeconds;
     };
-    for (Case c : {Case{59.996f, "00 : 59 : 00", 59}, Case{0.5f, "00 : 00 : 50", 0}, Case{83.456f, "01 : 23 : 46", 83},
+    // Hundredths that round up to 100 carry into the seconds (and on into the minutes).
+    for (Case c : {Case{59.996f, "01 : 00 : 00", 60}, Case{21.996f, "00 : 22 : 00", 22},
+                   Case{59.994f, "00 : 59 : 99", 59}, Case{0.5f, "00 : 00 : 50", 0}, Case{83.456f, "01 : 23 : 46", 83},
                    Case{3600, "60 : 00 : 00", 3600}, Case{0.987f, "00 : 00 : 99", 0}, Case{0, "00 : 00 : 00", 0}}) {
         EXPECT_EQ(gm().FormatTime(c.time), c.text) << c.time;
         EXPECT_EQ(gm().intTime, c.wholeSeconds) << c.time;

@@ -281,7 +281,9 @@ TEST_F(MissionTest, TheTruckBlowsUpOnCueThenBurnsThenSwitchesTheLevelsObjects) {
            "ObjectsToActivate": ["Wreck", "Both"], "ObjectsToDeactivate": ["Road", "Both"]}]},
       {"name": "Boom", "active": false}, {"name": "Flames", "active": false}, {"name": "Wreck", "active": false},
       {"name": "Both", "active": false}, {"name": "Road"},
-      {"name": "Quiet", "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "TruckExplode", "TimeToWait": 0.5}]})");
+      {"name": "QuietBoom", "active": false}, {"name": "QuietFire", "active": false},
+      {"name": "Quiet", "components": [{"type": "Rigidbody", "isKinematic": true},
+        {"type": "TruckExplode", "TimeToWait": 0.5, "ExplosionObj": "QuietBoom", "Fire": "QuietFire"}]})");
     auto shown = [&](const char* name) { return topLevel(t, name).activeSelf(); };
     GameObject& truck = object("Truck");
     Rigidbody& body = *truck.get<Rigidbody>();
@@ -316,7 +318,8 @@ TEST_F(MissionTest, TheTruckBlowsUpOnCueThenBurnsThenSwitchesTheLevelsObjects) {
     EXPECT_TRUE(shown("Wreck"));
     EXPECT_FALSE(shown("Road"));
     EXPECT_FALSE(shown("Both")) << "switched on, then off";
-    EXPECT_FALSE(object("Quiet").get<Rigidbody>()->isKinematic()) << "a truck with nothing to switch still blows up";
+    EXPECT_FALSE(object("Quiet").get<Rigidbody>()->isKinematic())
+        << "a truck with empty lists to switch still blows up";
 }
 
 // ---- the item reporter -----------------------------------------------------------------------

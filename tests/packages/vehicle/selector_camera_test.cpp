@@ -66,6 +66,22 @@ TEST(VehicleSelectorTest, SpawnsVehicleNAtTheSpawnPointForTheChaseCamera) {
     }
 }
 
+TEST(VehicleSelectorTest, SpawningAnotherVehicleSwitchesOffTheOneSpawnedBefore) {
+    TestEngine t{{}, MD_SOURCE_CONTENT};
+    t.load(kSelectorScene);
+    auto* selector = t->find("HUD")->get<VehicleSelector>();
+    GameObject* car = t->roots()[2].get();
+    GameObject* truck = t->roots()[3].get();
+    selector->spawnVehicle(0);
+    t.run(0.5);
+    selector->spawnVehicle(1);
+    EXPECT_FALSE(car->activeSelf());
+    EXPECT_TRUE(truck->activeSelf());
+    selector->spawnVehicle(1);  // the same one again stays on, back at the spawn point
+    EXPECT_TRUE(truck->activeSelf());
+    EXPECT_EQ(selector->drivenVehicle(), truck);
+}
+
 TEST(VehicleSelectorTest, ANumberOutsideTheListSpawnsNothing) {
     TestEngine t{{}, MD_SOURCE_CONTENT};
     t.load(kSelectorScene);
