@@ -62,7 +62,8 @@ public:
 
     // Inputs, kept until changed. A change wakes the chassis. Unknown wheel numbers are ignored.
     void setEngineForce(int wheel, float newtons);
-    void setBrake(int wheel, float force);
+    // Newtons the wheel's brake may spend against its rolling (a wheel that drives ignores it).
+    void setBrake(int wheel, float newtons);
     void setSteering(int wheel, float degrees);
     float engineForce(int wheel) const;
     float brake(int wheel) const;

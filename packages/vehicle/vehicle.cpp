@@ -141,8 +141,6 @@ void Vehicle::drive(float dt, float speed) {
         if (coasting) braking += coastBrakeForce / static_cast<float>(count);
         // The physics ignores the brake of a wheel that drives, so a braked wheel drives nothing.
         if (brakePedal > 0 || handbraked) force = 0;
-        // ... and takes a brake as the most it may stop the wheel in one step: an impulse.
-        braking *= dt;
         if (chassis_->engineForce(w.index) != force) chassis_->setEngineForce(w.index, force);
         if (chassis_->brake(w.index) != braking) chassis_->setBrake(w.index, braking);
     }
