@@ -16,6 +16,8 @@
 #include "packages/vehicle/vehicle.h"
 #include "packages/vehicle/vehicle_selector.h"
 #include "packages/vehicle/vehicle_wheel.h"
+#include "packages/vehicle/waypoint.h"
+#include "packages/vehicle/waypoint_driver.h"
 #include "packages/vehicle2/vehicle_controller.h"
 
 namespace pkg {
@@ -33,6 +35,8 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<VehicleSelector>("VehicleSelector");
     registry.add<VehicleController>("VehicleController");
     registry.add<Ocean>("Ocean");
+    registry.add<Waypoint>("Waypoint");
+    registry.add<WaypointDriver>("WaypointDriver");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {
