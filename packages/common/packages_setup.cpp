@@ -11,6 +11,7 @@
 #include "packages/uitween/panel_tween.h"
 #include "packages/valuetween/rotate_tweens.h"
 #include "packages/vehicle/chase_camera.h"
+#include "packages/vehicle/chase_driver.h"
 #include "packages/vehicle/keyboard_driver.h"
 #include "packages/vehicle/stunt_detector.h"
 #include "packages/vehicle/vehicle.h"
@@ -37,6 +38,7 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<Ocean>("Ocean");
     registry.add<Waypoint>("Waypoint");
     registry.add<WaypointDriver>("WaypointDriver");
+    registry.add<ChaseDriver>("ChaseDriver");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {
