@@ -6,6 +6,7 @@
 #include "packages/analytics/analytics_client.h"
 #include "packages/crossinput/axis_touch_button.h"
 #include "packages/crossinput/cross_input.h"
+#include "packages/motion/path_follower.h"
 #include "packages/ocean/ocean.h"
 #include "packages/steering/steering_wheel.h"
 #include "packages/uitween/panel_tween.h"
@@ -39,6 +40,7 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<Waypoint>("Waypoint");
     registry.add<WaypointDriver>("WaypointDriver");
     registry.add<ChaseDriver>("ChaseDriver");
+    registry.add<PathFollower>("PathFollower");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {

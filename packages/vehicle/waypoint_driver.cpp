@@ -192,9 +192,11 @@ void WaypointDriver::advance(md::Vec3 at) {
             state_ = State::Waiting;
             waitLeft_ = stop->waitTime > 0 ? stop->waitTime : 1;
             pilot_.clearStuck();
+            stop->reachedEvent.fire();
             return;
         }
         if (distance > kArriveRadius && !level) return;
+        if (stop) stop->reachedEvent.fire();
         passed_ = current_;
         pilot_.clearStuck();
         const int next = nextIndex(current_);
