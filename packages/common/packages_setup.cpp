@@ -18,6 +18,7 @@
 #include "packages/vehicle/vehicle.h"
 #include "packages/vehicle/vehicle_selector.h"
 #include "packages/vehicle/vehicle_wheel.h"
+#include "packages/vehicle/water_turret.h"
 #include "packages/vehicle/waypoint.h"
 #include "packages/vehicle/waypoint_driver.h"
 #include "packages/vehicle2/vehicle_controller.h"
@@ -41,6 +42,7 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<WaypointDriver>("WaypointDriver");
     registry.add<ChaseDriver>("ChaseDriver");
     registry.add<PathFollower>("PathFollower");
+    registry.add<WaterTurret>("WaterTurret");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {
