@@ -74,6 +74,17 @@ void RaycastVehicle::pushInputs(int wheel) {
     v.getRigidBody()->activate(true);
 }
 
+void RaycastVehicle::setFrictionSlip(int wheel, float slip) {
+    if (!valid(wheel)) return;
+    wheels_[static_cast<size_t>(wheel)].frictionSlip = slip;
+    if (record_) record_->vehicle->getWheelInfo(wheel).m_frictionSlip = slip;
+}
+
+Collider* RaycastVehicle::ground(int wheel) const {
+    if (!valid(wheel) || !record_ || !record_->vehicle->getWheelInfo(wheel).m_raycastInfo.m_isInContact) return nullptr;
+    return record_->raycaster->ground(static_cast<size_t>(wheel));
+}
+
 WheelState RaycastVehicle::wheel(int wheel) const {
     WheelState s;
     if (!valid(wheel)) return s;

@@ -69,6 +69,12 @@ public:
     float brake(int wheel) const;
     float steering(int wheel) const;
 
+    // The wheel's grip (WheelSettings::frictionSlip), changed while it drives: the ground under
+    // it may grip better or worse.
+    void setFrictionSlip(int wheel, float slip);
+    // What the wheel stood on in the last physics step, or nullptr (cheaper than `wheel`).
+    Collider* ground(int wheel) const;
+
     WheelState wheel(int wheel) const;
     int groundedWheelCount() const;
     // Metres per second along the chassis's forward axis (negative when reversing).

@@ -15,6 +15,7 @@
 #include "packages/vehicle/chase_driver.h"
 #include "packages/vehicle/keyboard_driver.h"
 #include "packages/vehicle/stunt_detector.h"
+#include "packages/vehicle/surface.h"
 #include "packages/vehicle/vehicle.h"
 #include "packages/vehicle/vehicle_selector.h"
 #include "packages/vehicle/vehicle_wheel.h"
@@ -43,6 +44,7 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<ChaseDriver>("ChaseDriver");
     registry.add<PathFollower>("PathFollower");
     registry.add<WaterTurret>("WaterTurret");
+    registry.add<Surface>("Surface");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {

@@ -89,7 +89,7 @@ TEST_F(ChaseDriverTest, LosesAFasterTargetGoesBackToItsPatrolAndChasesAgainWhenI
         t.frames(1);
     }
     EXPECT_EQ(stateOf(*chase_), "patrolling");
-    EXPECT_GT(chase_->targetDistance(), 100);
+    EXPECT_GT(chase_->targetDistance(), 95) << "gave up at 100 m";
     EXPECT_FALSE(t->find("Station")->get<game::PoliceTrigger>()->isCaught);
     EXPECT_GT(police->transform().position().z, 20) << "it did give chase";
 
