@@ -33,6 +33,8 @@ constexpr float kCreepSpeed = 3;
 // nose is still seen.
 constexpr float kSenseHeight = 0.9f;
 constexpr float kSenseFrom = 0.5f;
+// Physics steps from one look down the lane to the next.
+constexpr int kSenseEvery = 3;
 // A reset puts the vehicle this far above the waypoint, to come down on its wheels.
 constexpr float kResetLift = 0.4f;
 
@@ -164,7 +166,12 @@ void WaypointDriver::fixedUpdate() {
     if (state_ != State::Driving && state_ != State::Blocked && state_ != State::Reversing) return;
 
     const md::Vec3 aim = aimPoint(at);
-    obstacle_ = senseAhead(aim);
+    // The lane is looked at every few steps: often enough to stop in time, and the cast is the
+    // dearest part of a step.
+    if (senseCountdown_-- <= 0) {
+        obstacle_ = senseAhead(aim);
+        senseCountdown_ = kSenseEvery - 1;
+    }
     const bool heldUp = obstacle_ >= 0 && obstacle_ < stopGap + 2;
     blockedFor_ = heldUp ? blockedFor_ + dt : 0;
     const bool patient = blockedFor_ < blockedPatience;

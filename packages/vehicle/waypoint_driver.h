@@ -87,6 +87,7 @@ private:
     float waitLeft_ = 0;
     float blockedFor_ = 0;
     float obstacle_ = -1;
+    int senseCountdown_ = 0;
     int resets_ = 0;
 };
 
