@@ -210,3 +210,23 @@ TEST(WaypointDriverTest, StopAndStartFromSceneEventsAndTheDumpShowsStateAndWaypo
     EXPECT_NEAR(bus->get<pkg::Vehicle>()->speed(), 0, 0.2f) << "brought to a halt";
     EXPECT_EQ(state(*driver), "stopped");
 }
+
+TEST(WaypointDriverTest, TheSameSceneDrivesTheSameWayEveryTime) {
+    std::vector<Vec3> ends[2];
+    for (int run = 0; run < 2; ++run) {
+        TestEngine t{{}, MD_SOURCE_CONTENT};
+        t->random().setSeed(7);
+        t.load(scene(path("Lane", kStraight) + "," +
+                     car("Bus", {0, 0.1f, -90}, 0, R"({"type": "WaypointDriver", "path": "Lane", "loop": false})") +
+                     "," + car("Van", {0, 0.1f, -70}, 0, R"({"type": "WaypointDriver", "path": "Lane", "loop": false,
+                          "targetSpeed": 7})") +
+                     "," + car("Patrol", {6, 0.1f, -100}, 0, R"({"type": "ChaseDriver", "target": "Van"})")));
+        t.run(15);
+        for (const char* name : {"Bus", "Van", "Patrol"}) ends[run].push_back(t->find(name)->transform().position());
+    }
+    for (size_t i = 0; i < ends[0].size(); ++i) {
+        EXPECT_EQ(ends[0][i].x, ends[1][i].x);
+        EXPECT_EQ(ends[0][i].z, ends[1][i].z);
+    }
+    EXPECT_GT(ends[0][0].z, -60) << "they did drive";
+}
