@@ -69,6 +69,9 @@ void GamepadControls::apply(const md::GamepadState& pad) {
     feedAxis("Accelerate", pad.rightTrigger);
     feedAxis("Brake", pad.leftTrigger);
     feedAxis("Vertical", pad.rightTrigger - pad.leftTrigger);
+    feedAxis("TurretHorizontal", pad.rightX);
+    feedAxis("TurretVertical", -pad.rightY);
+    feedAxis("Spray", pad.held(md::GamepadButton::RightShoulder) ? 1.0f : 0.0f);
     using B = md::GamepadButton;
     using K = md::Key;
     feedKey(B::A, K::Space, pad);

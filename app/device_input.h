@@ -4,10 +4,13 @@
 //   left stick x      virtual axis "Horizontal" (the on-screen steering arrows' axis)
 //   right trigger     virtual axis "Accelerate", left trigger "Brake" (the pedals' axes), and
 //                     "Vertical" = right - left for vehicles driven by one pedal axis
+//   right stick       virtual axes "TurretHorizontal" and "TurretVertical" (up positive): the
+//                     fire truck's water cannon
 //   d-pad             the arrow keys
 //   A                 Space (hand-brake)          B      LeftShift (boost)
 //   X                 L (fire)                    Y      E (respawn)
-//   right shoulder    Return (skip, reset)        Back   Escape (the back action)
+//   right shoulder    Return (skip, reset), and the virtual axis "Spray" while held
+//   Back              Escape (the back action)
 //   Start             presses the on-screen button that pauses, resumes, starts or goes on,
 //                     whichever of them is showing (a touch at its centre, through the hit test)
 // A stick or trigger at rest holds nothing, so the keyboard and the on-screen controls work

@@ -68,11 +68,21 @@ void RaycastVehicle::pushInputs(int wheel) {
     const Inputs& in = inputs_[static_cast<size_t>(wheel)];
     btRaycastVehicle& v = *record_->vehicle;
     v.applyEngineForce(in.engine, wheel);
-    v.setBrake(in.brake, wheel);
     // Bullet turns the wheel about the chassis's up axis; with the axle along -X a positive
     // angle swings the wheel's forward towards +X, to the right.
     v.setSteeringValue(in.steering * kRadiansPerDegree, wheel);
     v.getRigidBody()->activate(true);
+}
+
+void RaycastVehicle::setFrictionSlip(int wheel, float slip) {
+    if (!valid(wheel)) return;
+    wheels_[static_cast<size_t>(wheel)].frictionSlip = slip;
+    if (record_) record_->vehicle->getWheelInfo(wheel).m_frictionSlip = slip;
+}
+
+Collider* RaycastVehicle::ground(int wheel) const {
+    if (!valid(wheel) || !record_ || !record_->vehicle->getWheelInfo(wheel).m_raycastInfo.m_isInContact) return nullptr;
+    return record_->raycaster->ground(static_cast<size_t>(wheel));
 }
 
 WheelState RaycastVehicle::wheel(int wheel) const {
@@ -132,6 +142,13 @@ void RaycastVehicle::describe(nlohmann::json& out) const {
 }
 
 void RaycastVehicle::reflect(Reflector<RaycastVehicle>& r) { r.field<&RaycastVehicle::groundLayers_>("groundLayers"); }
+
+void EngineRaycastVehicle::updateVehicle(btScalar step) {
+    const RaycastVehicle& owner = raycaster_.vehicle();
+    for (int i = 0; i < getNumWheels(); ++i) setBrake(owner.brake(i) * step, i);
+    raycaster_.beginUpdate(static_cast<size_t>(getNumWheels()));
+    btRaycastVehicle::updateVehicle(step);
+}
 
 // ---- the wheel rays -----------------------------------------------------------------------------
 

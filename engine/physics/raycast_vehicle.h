@@ -62,11 +62,18 @@ public:
 
     // Inputs, kept until changed. A change wakes the chassis. Unknown wheel numbers are ignored.
     void setEngineForce(int wheel, float newtons);
-    void setBrake(int wheel, float force);
+    // Newtons the wheel's brake may spend against its rolling (a wheel that drives ignores it).
+    void setBrake(int wheel, float newtons);
     void setSteering(int wheel, float degrees);
     float engineForce(int wheel) const;
     float brake(int wheel) const;
     float steering(int wheel) const;
+
+    // The wheel's grip (WheelSettings::frictionSlip), changed while it drives: the ground under
+    // it may grip better or worse.
+    void setFrictionSlip(int wheel, float slip);
+    // What the wheel stood on in the last physics step, or nullptr (cheaper than `wheel`).
+    Collider* ground(int wheel) const;
 
     WheelState wheel(int wheel) const;
     int groundedWheelCount() const;

@@ -6,16 +6,22 @@
 #include "packages/analytics/analytics_client.h"
 #include "packages/crossinput/axis_touch_button.h"
 #include "packages/crossinput/cross_input.h"
+#include "packages/motion/path_follower.h"
 #include "packages/ocean/ocean.h"
 #include "packages/steering/steering_wheel.h"
 #include "packages/uitween/panel_tween.h"
 #include "packages/valuetween/rotate_tweens.h"
 #include "packages/vehicle/chase_camera.h"
+#include "packages/vehicle/chase_driver.h"
 #include "packages/vehicle/keyboard_driver.h"
 #include "packages/vehicle/stunt_detector.h"
+#include "packages/vehicle/surface.h"
 #include "packages/vehicle/vehicle.h"
 #include "packages/vehicle/vehicle_selector.h"
 #include "packages/vehicle/vehicle_wheel.h"
+#include "packages/vehicle/water_turret.h"
+#include "packages/vehicle/waypoint.h"
+#include "packages/vehicle/waypoint_driver.h"
 #include "packages/vehicle2/vehicle_controller.h"
 
 namespace pkg {
@@ -33,6 +39,12 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<VehicleSelector>("VehicleSelector");
     registry.add<VehicleController>("VehicleController");
     registry.add<Ocean>("Ocean");
+    registry.add<Waypoint>("Waypoint");
+    registry.add<WaypointDriver>("WaypointDriver");
+    registry.add<ChaseDriver>("ChaseDriver");
+    registry.add<PathFollower>("PathFollower");
+    registry.add<WaterTurret>("WaterTurret");
+    registry.add<Surface>("Surface");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {

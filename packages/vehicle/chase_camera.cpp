@@ -5,12 +5,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
 
 namespace pkg {
 namespace {
 
 constexpr float kDegrees = 180 / std::numbers::pi_v<float>;
+// The closest a wall may push the camera to the point it looks at, metres.
+constexpr float kNearest = 0.8f;
 // Lowest and highest the camera may look down on the target from, degrees.
 constexpr float kLowestElevation = -5;
 constexpr float kHighestElevation = 80;
@@ -39,7 +46,8 @@ void ChaseCamera::snap() {
     lookAround_ = lookX_ * lookAroundRange;
     lookUp_ = lookY_ * lookUpRange;
     placed_ = true;
-    place();
+    reach_ = -1;
+    place(0);
 }
 
 void ChaseCamera::start() {
@@ -55,7 +63,7 @@ void ChaseCamera::lateUpdate() {
     focusHeight_ = md::lerp(focusHeight_, target->transform().position().y, glide(heightSpeed, dt));
     lookAround_ = md::lerp(lookAround_, lookX_ * lookAroundRange, glide(lookSpeed, dt));
     lookUp_ = md::lerp(lookUp_, lookY_ * lookUpRange, glide(lookSpeed, dt));
-    place();
+    place(dt);
 }
 
 float ChaseCamera::targetHeading() {
@@ -64,16 +72,35 @@ float ChaseCamera::targetHeading() {
     return std::atan2(f.x, f.z) * kDegrees;
 }
 
-void ChaseCamera::place() {
+void ChaseCamera::place(float dt) {
     const md::Vec3 p = target->transform().position();
     const md::Vec3 focus{p.x, focusHeight_, p.z};
+    const md::Vec3 aim = focus + md::Vec3::up() * lookHeight;
     // Looking up lowers the camera round the target, and looking down raises it.
     const float reach = std::sqrt(distance * distance + height * height);
     const float elevation =
         md::clamp(std::atan2(height, distance) * kDegrees - lookUp_, kLowestElevation, kHighestElevation) / kDegrees;
-    const md::Vec3 behind{0, reach * std::sin(elevation), -reach * std::cos(elevation)};
-    transform().setPosition(focus + md::Quat::euler(0, heading_ + lookAround_, 0) * behind);
-    transform().lookAt(focus + md::Vec3::up() * lookHeight);
+    const md::Vec3 behind{0, std::sin(elevation), -std::cos(elevation)};
+    const md::Vec3 direction = md::Quat::euler(0, heading_ + lookAround_, 0) * behind;
+    // Measured from the point looked at, which stands clear of the vehicle's body.
+    const md::Vec3 fromAim = focus + direction * reach - aim;
+    const float wanted = fromAim.length();
+    const md::Vec3 out = wanted > 1e-4f ? fromAim / wanted : direction;
+    const float allowed = clearReach(aim, out, wanted);
+    // In at once (never through a wall), out gently.
+    reach_ = reach_ < 0 || allowed < reach_ ? allowed : md::lerp(reach_, allowed, glide(recoverSpeed, dt));
+    transform().setPosition(aim + out * reach_);
+    transform().lookAt(aim);
+}
+
+float ChaseCamera::clearReach(md::Vec3 from, md::Vec3 direction, float reach) const {
+    auto* physics = engine().subsystem<md::PhysicsWorld>();
+    if (!physics || clearance <= 0) return reach;
+    const md::Rigidbody* own = target->get<md::Rigidbody>();
+    md::RaycastHit hit;
+    if (!physics->spherecast(from, clearance, direction, reach, hit, keepOutOf)) return reach;
+    if (own && hit.rigidbody == own) return reach;
+    return std::max(hit.distance, kNearest);
 }
 
 void ChaseCamera::describe(nlohmann::json& out) const { out["heading"] = heading_; }

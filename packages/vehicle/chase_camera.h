@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/registry/registry.h"
 
 namespace pkg {
@@ -24,6 +25,11 @@ public:
     float lookAroundRange = 150;  // degrees round the target at full horizontal look input
     float lookUpRange = 35;       // degrees up (or down) at full vertical look input
     float lookSpeed = 6;          // per second: how quickly the view follows the look inputs
+    // Walls and buildings between the target and the camera pull it in, to `clearance` metres
+    // short of them; it eases back out at `recoverSpeed` once they are out of the way.
+    md::LayerMask keepOutOf = md::LayerMask::everything();
+    float clearance = 0.3f;
+    float recoverSpeed = 3;  // per second
 
     // Follows `vehicle` from now on, placed behind it at once.
     void setTarget(md::GameObject* vehicle);
@@ -48,6 +54,9 @@ public:
             .field<&ChaseCamera::lookAroundRange>("lookAroundRange")
             .field<&ChaseCamera::lookUpRange>("lookUpRange")
             .field<&ChaseCamera::lookSpeed>("lookSpeed")
+            .field<&ChaseCamera::keepOutOf>("keepOutOf")
+            .field<&ChaseCamera::clearance>("clearance")
+            .field<&ChaseCamera::recoverSpeed>("recoverSpeed")
             .state<&ChaseCamera::lookX_>("lookX")
             .state<&ChaseCamera::lookY_>("lookY")
             .op<&ChaseCamera::setLookX>("setLookX")
@@ -58,12 +67,15 @@ private:
     // The heading (degrees about up) the camera should sit behind; the last one when the
     // vehicle points straight up or down.
     float targetHeading();
-    void place();
+    void place(float dt);
+    // How far from the focus the camera may stand along `direction` (unit) before something solid.
+    float clearReach(md::Vec3 focus, md::Vec3 direction, float reach) const;
 
     float lookX_ = 0, lookY_ = 0;
     float heading_ = 0;                  // degrees, smoothed
     float focusHeight_ = 0;              // metres, smoothed
     float lookAround_ = 0, lookUp_ = 0;  // degrees, smoothed
+    float reach_ = -1;                   // metres from the focus, pulled in by walls; -1: unset
     bool placed_ = false;
 };
 

@@ -6,10 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/raycast_vehicle.h"
 #include "engine/physics/rigidbody.h"
+#include "packages/vehicle/surface.h"
 #include "packages/vehicle/torque_curve.h"
 #include "packages/vehicle/vehicle_wheel.h"
 
@@ -19,6 +22,8 @@ namespace {
 constexpr float kRpmPerRadianPerSecond = 60.0f / (2.0f * std::numbers::pi_v<float>);
 // A shift hold counts as held above this.
 constexpr float kHeld = 0.5f;
+// At steerLimitSpeed and above the steering input ramps out this much more slowly.
+constexpr float kHighSpeedRiseCut = 0.6f;
 
 }  // namespace
 
@@ -87,6 +92,7 @@ void Vehicle::addWheels() {
         w.driven = part->driven;
         w.handbrake = part->handbrake;
         w.radius = std::max(part->radius, 0.05f);
+        w.grip = part->grip;
         drivenCount_ += w.driven;
         steeredCount_ += w.steered;
         handbrakeCount_ += w.handbrake;
@@ -102,13 +108,33 @@ void Vehicle::fixedUpdate() {
     const float dt = time().fixedDeltaTime();
     crashLeft_ = std::max(0.0f, crashLeft_ - dt);
     const float v = chassis_->forwardSpeed();
+    feelGround();
     steerWheels(dt, v);
     drive(dt, v);
     pushBody(chassis_->groundedWheelCount());
+    watchUpright(dt);
+}
+
+void Vehicle::feelGround() {
+    const float mass = body_->mass();
+    const float weightShare = mass * 9.81f / static_cast<float>(std::max(wheelCount(), 1));
+    rollingDragForce_ = 0;
+    for (const Wheel& w : wheels_) {
+        const md::Collider* ground = chassis_->ground(w.index);
+        const Surface* surface = ground ? ground->gameObject().get<Surface>() : nullptr;
+        const float grip = w.grip * (surface ? surface->grip : Surface::kRoadGrip);
+        if (chassis_->wheelSettings(w.index).frictionSlip != grip) chassis_->setFrictionSlip(w.index, grip);
+        if (ground) rollingDragForce_ += weightShare * (surface ? surface->rollingDrag : Surface::kRoadRollingDrag);
+    }
 }
 
 void Vehicle::steerWheels(float dt, float speed) {
-    steerAngle_ = md::moveTowards(steerAngle_, steer_ * steerLimit(speed), steerRate * dt);
+    const bool outwards = std::abs(steer_) > std::abs(rampedSteer_) && steer_ * rampedSteer_ >= 0;
+    // Towards a larger lock more slowly the faster it goes: a tap of a key at speed is a nudge.
+    const float speedShare = steerLimitSpeed > 0 ? md::clamp01(std::abs(speed) / steerLimitSpeed) : 0;
+    const float rise = steerRiseRate * (1 - kHighSpeedRiseCut * speedShare);
+    rampedSteer_ = md::moveTowards(rampedSteer_, steer_, (outwards ? rise : steerReturnRate) * dt);
+    steerAngle_ = md::moveTowards(steerAngle_, rampedSteer_ * steerLimit(speed), steerRate * dt);
     for (const Wheel& w : wheels_)
         if (w.steered && chassis_->steering(w.index) != steerAngle_) chassis_->setSteering(w.index, steerAngle_);
 }
@@ -138,10 +164,11 @@ void Vehicle::drive(float dt, float speed) {
         const bool handbraked = w.handbrake && ebrake_ > 0;
         if (handbraked) braking += ebrake_ * handbrakeForce / static_cast<float>(handbrakeCount_);
         if (coasting) braking += coastBrakeForce / static_cast<float>(count);
+        if (w.driven && drivePedal <= 0 && ratio != 0 && held && redlineRpm > 0)
+            braking += engineBrakeTorque * (rpm_ / redlineRpm) * std::abs(ratio) * finalDrive / w.radius /
+                       static_cast<float>(drivenCount_);
         // The physics ignores the brake of a wheel that drives, so a braked wheel drives nothing.
         if (brakePedal > 0 || handbraked) force = 0;
-        // ... and takes a brake as the most it may stop the wheel in one step: an impulse.
-        braking *= dt;
         if (chassis_->engineForce(w.index) != force) chassis_->setEngineForce(w.index, force);
         if (chassis_->brake(w.index) != braking) chassis_->setBrake(w.index, braking);
     }
@@ -165,11 +192,13 @@ float Vehicle::engineSpeed(float ratio, bool held, float drivePedal, float speed
 
 void Vehicle::pushBody(int grounded) {
     md::Rigidbody& b = *body_;
-    if (airDrag > 0) {
-        const md::Vec3 v = b.velocity();
-        const float s = v.length();
-        if (s > 0.01f) b.addForce(v * (-airDrag * s));
-    }
+    const md::Vec3 v = b.velocity();
+    const float s = v.length();
+    if (airDrag > 0 && s > 0.01f) b.addForce(v * (-airDrag * s));
+    // Rolling resistance against the motion, never more than would stop the body in this step.
+    const float dt = time().fixedDeltaTime();
+    if (rollingDragForce_ > 0 && s > 0.05f && dt > 0)
+        b.addForce(v * (-std::min(rollingDragForce_, b.mass() * s / dt) / s));
     if (boost_ && boostAcceleration > 0)
         b.addForce(transform().forward() * boostAcceleration, md::ForceMode::Acceleration);
     if (grounded == 0 && rotationInput_ != md::Vec3::zero()) {
@@ -178,6 +207,31 @@ void Vehicle::pushBody(int grounded) {
                               transform().forward() * (rotationInput_.z * airRotation.z);
         b.addTorque(turn, md::ForceMode::Acceleration);
     }
+}
+
+void Vehicle::watchUpright(float dt) {
+    const bool lyingOver = transform().up().y < 0.5f && groundedWheels() < 2;
+    const bool still = body_->velocity().length() < 2 && body_->angularVelocity().length() < 1;
+    upsideDownFor_ = uprightAfter > 0 && lyingOver && still ? upsideDownFor_ + dt : 0;
+    if (upsideDownFor_ < uprightAfter || uprightAfter <= 0) return;
+    upsideDownFor_ = 0;
+    setUpright();
+}
+
+void Vehicle::setUpright() {
+    md::Vec3 ahead{transform().forward().x, 0, transform().forward().z};
+    // Standing on its nose or its tail, the roof shows which way it was heading.
+    if (ahead.sqrLength() < 0.01f) {
+        const md::Vec3 up = transform().up();
+        ahead = md::Vec3{up.x, 0, up.z} * (transform().forward().y < 0 ? 1.0f : -1.0f);
+    }
+    const float heading = ahead.sqrLength() > 0 ? std::atan2(ahead.x, ahead.z) * 180 / std::numbers::pi_v<float> : 0;
+    transform().setPosition(transform().position() + md::Vec3::up() * uprightLift);
+    transform().setRotation(md::Quat::euler(0, heading, 0));
+    body_->setVelocity(md::Vec3::zero());
+    body_->setAngularVelocity(md::Vec3::zero());
+    rampedSteer_ = 0;
+    steerAngle_ = 0;
 }
 
 void Vehicle::lateUpdate() {
@@ -204,6 +258,8 @@ void Vehicle::describe(nlohmann::json& out) const {
     out["steerAngle"] = steerAngle_;
     out["groundedWheels"] = groundedWheels();
     out["crashing"] = crashing();
+    out["steerRamped"] = rampedSteer_;
+    out["rollingDrag"] = rollingDragForce_;
 }
 
 void Vehicle::reflect(md::Reflector<Vehicle>& r) {
@@ -223,15 +279,20 @@ void Vehicle::reflect(md::Reflector<Vehicle>& r) {
         .field<&Vehicle::frontBrakeShare>("frontBrakeShare")
         .field<&Vehicle::handbrakeForce>("handbrakeForce")
         .field<&Vehicle::coastBrakeForce>("coastBrakeForce")
+        .field<&Vehicle::engineBrakeTorque>("engineBrakeTorque")
         .field<&Vehicle::airDrag>("airDrag")
         .field<&Vehicle::boostAcceleration>("boostAcceleration")
         .field<&Vehicle::maxSteerAngle>("maxSteerAngle")
         .field<&Vehicle::highSpeedSteerAngle>("highSpeedSteerAngle")
         .field<&Vehicle::steerLimitSpeed>("steerLimitSpeed")
         .field<&Vehicle::steerRate>("steerRate")
+        .field<&Vehicle::steerRiseRate>("steerRiseRate")
+        .field<&Vehicle::steerReturnRate>("steerReturnRate")
         .field<&Vehicle::airRotation>("airRotation")
         .field<&Vehicle::crashSpeed>("crashSpeed")
         .field<&Vehicle::crashTime>("crashTime")
+        .field<&Vehicle::uprightAfter>("uprightAfter")
+        .field<&Vehicle::uprightLift>("uprightLift")
         .state<&Vehicle::accel_>("accelInput")
         .state<&Vehicle::brake_>("brakeInput")
         .state<&Vehicle::steer_>("steerInput")
@@ -251,7 +312,8 @@ void Vehicle::reflect(md::Reflector<Vehicle>& r) {
         .op<&Vehicle::pressUpshift>("pressUpshift")
         .op<&Vehicle::pressDownshift>("pressDownshift")
         .op<&Vehicle::rotateForward>("rotateForward")
-        .op<&Vehicle::rotateSide>("rotateSide");
+        .op<&Vehicle::rotateSide>("rotateSide")
+        .op<&Vehicle::setUpright>("setUpright");
 }
 
 }  // namespace pkg

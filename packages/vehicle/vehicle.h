@@ -48,7 +48,10 @@ public:
     float brakeForce = 11000;
     float frontBrakeShare = 0.6f;  // of brakeForce on the steered wheels
     float handbrakeForce = 7000;   // on the hand-brake wheels
-    float coastBrakeForce = 350;   // with neither pedal: rolling resistance and engine braking
+    float coastBrakeForce = 350;   // with neither pedal: drag of the drivetrain
+    // Engine braking: newton-metres the engine holds back with at the redline (less at lower
+    // revs) while the drive pedal is up and a gear is in.
+    float engineBrakeTorque = 60;
     // Air resistance: newtons per (metre per second) squared, against the motion.
     float airDrag = 0.9f;
     // Boost: metres per second squared along the vehicle's forward while it is on.
@@ -59,12 +62,21 @@ public:
     float highSpeedSteerAngle = 7;
     float steerLimitSpeed = 35;
     float steerRate = 200;
+    // The steering input ramps in and out rather than snapping (keys and buttons give 0 or 1):
+    // input units a second towards a larger lock (at a standstill; 40% of it at steerLimitSpeed),
+    // and back towards the centre.
+    float steerRiseRate = 3;
+    float steerReturnRate = 5;
     // Turning the body while no wheel is on the ground, radians per second squared at full
     // input, about the vehicle's right (pitch), up (yaw) and forward (roll) axes.
     md::Vec3 airRotation = {3, 2.5f, 3.5f};
     // Crashes: a chassis hit closing at crashSpeed (m/s) or more sets the crashing flag for crashTime seconds.
     float crashSpeed = 8;
     float crashTime = 1;
+    // A vehicle lying on its roof or side, nearly still, for uprightAfter seconds (0: never) is
+    // set back on its wheels where it lies, uprightLift metres up.
+    float uprightAfter = 2;
+    float uprightLift = 1;
 
     // Inputs.
     void setAccel(float f);
@@ -100,6 +112,10 @@ public:
     int gear() const { return gearbox_.gear(); }
     // Degrees the steered wheels are turned, positive to the right.
     float steerAngle() const { return steerAngle_; }
+    // The steering input after its ramp, -1..1.
+    float rampedSteer() const { return rampedSteer_; }
+    // Sets the vehicle on its wheels where it stands, at rest, keeping its heading.
+    void setUpright();
     // The steering limit at `speed` m/s.
     float steerLimit(float speed) const;
     md::Rigidbody* body() const { return body_.get(); }
@@ -118,6 +134,7 @@ private:
         int index = 0;  // in the raycast vehicle
         bool steered = false, driven = false, handbrake = false;
         float radius = 0;
+        float grip = 0;  // its own, on the road
     };
     GearboxSettings gearboxSettings() const;
     void addWheels();
@@ -127,6 +144,9 @@ private:
     bool drivenWheelOnGround() const;
     float engineSpeed(float ratio, bool held, float drivePedal, float speed, float dt) const;
     void pushBody(int grounded);
+    // Grip and rolling resistance of the ground under each wheel.
+    void feelGround();
+    void watchUpright(float dt);
     bool ready() const { return chassis_ && body_; }
 
     float accel_ = 0, brake_ = 0, steer_ = 0, ebrake_ = 0;
@@ -142,7 +162,10 @@ private:
     Gearbox gearbox_;
     float rpm_ = 0;
     float steerAngle_ = 0;
+    float rampedSteer_ = 0;
     float crashLeft_ = 0;
+    float upsideDownFor_ = 0;
+    float rollingDragForce_ = 0;  // newtons, this step
 };
 
 }  // namespace pkg

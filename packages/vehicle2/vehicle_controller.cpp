@@ -77,9 +77,8 @@ void VehicleController::fixedUpdate() {
         const bool handbraked = !front(i) && handbrake_ > 0;
         if (handbraked) braking += handbrake_ * handbrakeForce / static_cast<float>(rearCount);
         if (coasting) braking += rollingResistance / static_cast<float>(count);
-        // The physics ignores the brake of a wheel that drives, and takes a brake as an impulse.
+        // The physics ignores the brake of a wheel that drives.
         if (brake_ > 0 || handbraked) force = 0;
-        braking *= dt;
         if (front(i) && chassis_->steering(wheel) != steerAngle_) chassis_->setSteering(wheel, steerAngle_);
         if (chassis_->engineForce(wheel) != force) chassis_->setEngineForce(wheel, force);
         if (chassis_->brake(wheel) != braking) chassis_->setBrake(wheel, braking);

@@ -34,6 +34,14 @@ TEST(GamepadControls, SticksAndTriggersHoldTheOnScreenControlsAxesAndLetGoAtRest
     EXPECT_FLOAT_EQ(cross.axis("Accelerate"), 0.8f);
     EXPECT_FLOAT_EQ(cross.axis("Brake"), 0.2f);
     EXPECT_FLOAT_EQ(cross.axis("Vertical"), 0.6f);
+    EXPECT_FALSE(cross.axisHeld("Spray"));
+    pad.rightX = 0.4f;
+    pad.rightY = -0.3f;  // pushed up
+    pad.buttons[static_cast<size_t>(GamepadButton::RightShoulder)] = true;
+    controls.apply(pad);
+    EXPECT_FLOAT_EQ(cross.axis("TurretHorizontal"), 0.4f) << "the water cannon";
+    EXPECT_FLOAT_EQ(cross.axis("TurretVertical"), 0.3f);
+    EXPECT_FLOAT_EQ(cross.axis("Spray"), 1.0f);
     // An on-screen arrow held at the same time adds to the stick, as two arrows would.
     auto arrow = cross.newSource();
     cross.holdAxis("Horizontal", arrow, -1);
@@ -43,6 +51,7 @@ TEST(GamepadControls, SticksAndTriggersHoldTheOnScreenControlsAxesAndLetGoAtRest
     controls.apply(with({}));
     EXPECT_FALSE(cross.axisHeld("Horizontal"));
     EXPECT_FALSE(cross.axisHeld("Accelerate"));
+    EXPECT_FALSE(cross.axisHeld("Spray"));
     t.engine().input().queueKey(Key::W, true);
     t.frames(1);
     EXPECT_FLOAT_EQ(cross.axis("Accelerate"), 1.0f);

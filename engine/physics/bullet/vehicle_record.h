@@ -24,6 +24,7 @@ public:
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
     void beginUpdate(size_t wheels);
     Collider* ground(size_t wheel) const;
+    const RaycastVehicle& vehicle() const { return vehicle_; }
 
 private:
     btCollisionWorld& world_;
@@ -37,10 +38,9 @@ class EngineRaycastVehicle : public btRaycastVehicle {
 public:
     EngineRaycastVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, VehicleRaycaster& raycaster)
         : btRaycastVehicle(tuning, chassis, &raycaster), raycaster_(raycaster) {}
-    void updateVehicle(btScalar step) override {
-        raycaster_.beginUpdate(static_cast<size_t>(getNumWheels()));
-        btRaycastVehicle::updateVehicle(step);
-    }
+    // Bullet takes a wheel's brake as the most impulse it may spend stopping the wheel in one
+    // update; ours is a force, so it becomes an impulse here, for this update's length.
+    void updateVehicle(btScalar step) override;
 
 private:
     VehicleRaycaster& raycaster_;

@@ -74,7 +74,7 @@ TEST_F(RaycastVehicleTest, DrivesForwardTurnsRightBrakesAndLeavesTheGround) {
     EXPECT_GT(car->transform().position().x, 0.5f);
     EXPECT_GT(car->transform().position().z, zBefore);
 
-    drive(0, 0, 200, 4);
+    drive(0, 0, 10000, 4);  // newtons: 0.8 g on an 800 kg car
     EXPECT_NEAR(vehicle->forwardSpeed(), 0, 0.1f);
 
     car->transform().setPosition(car->transform().position() + Vec3{0, 30, 0});
@@ -97,4 +97,14 @@ TEST_F(RaycastVehicleTest, TippedOnItsSideItStaysThereWithNoWheelDown) {
     t.run(3);
     EXPECT_LT(std::abs(car->transform().up().y), 0.3f) << "lying on its side";
     EXPECT_EQ(vehicle->groundedWheelCount(), 0);
+}
+
+TEST_F(RaycastVehicleTest, TheBrakeIsAForceInNewtons) {
+    // 4 x 1000 N on the 800 kg chassis: 5 m/s2.
+    t.run(1);
+    car->get<Rigidbody>()->setVelocity(car->transform().forward() * 10);
+    t.run(0.1);
+    const float from = vehicle->forwardSpeed();
+    drive(0, 0, 1000, 1);
+    EXPECT_NEAR(from - vehicle->forwardSpeed(), 5, 0.6f);
 }

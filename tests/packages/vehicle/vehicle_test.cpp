@@ -135,7 +135,7 @@ TEST_P(VehicleTest, TheSteeringLimitNarrowsWithSpeed) {
     pedals(1, 0);
     t.run(5);
     vehicle->setSteer(1);
-    t.run(0.2);
+    t.run(1);  // the input ramps out slowly at speed
     const float speed = vehicle->speed();
     EXPECT_LT(vehicle->steerAngle(), vehicle->maxSteerAngle * 0.8f) << "at " << speed << " m/s";
     EXPECT_NEAR(vehicle->steerAngle(), vehicle->steerLimit(speed), 1.5f);
