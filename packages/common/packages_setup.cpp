@@ -6,6 +6,9 @@
 #include "packages/analytics/analytics_client.h"
 #include "packages/crossinput/axis_touch_button.h"
 #include "packages/crossinput/cross_input.h"
+#include "packages/hud/checkpoint_flash.h"
+#include "packages/hud/objective_pointer.h"
+#include "packages/hud/speed_readout.h"
 #include "packages/ocean/ocean.h"
 #include "packages/steering/steering_wheel.h"
 #include "packages/uitween/panel_tween.h"
@@ -33,6 +36,9 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<VehicleSelector>("VehicleSelector");
     registry.add<VehicleController>("VehicleController");
     registry.add<Ocean>("Ocean");
+    registry.add<SpeedReadout>("SpeedReadout");
+    registry.add<ObjectivePointer>("ObjectivePointer");
+    registry.add<CheckpointFlash>("CheckpointFlash");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {

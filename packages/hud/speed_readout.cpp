@@ -1,0 +1,21 @@
+#include "packages/hud/speed_readout.h"
+
+#include <cmath>
+
+#include "engine/physics/rigidbody.h"
+#include "packages/vehicle/vehicle_selector.h"
+
+namespace pkg {
+
+float SpeedReadout::kilometresPerHour() const {
+    const VehicleSelector* s = selector ? selector.get() : engine().findObjectOfType<VehicleSelector>();
+    const md::GameObject* vehicle = s ? s->drivenVehicle() : nullptr;
+    const md::Rigidbody* body = vehicle ? vehicle->get<md::Rigidbody>() : nullptr;
+    return body ? body->velocity().length() * 3.6f : 0.0f;
+}
+
+void SpeedReadout::update() {
+    if (label) label->setText(std::to_string(std::lround(kilometresPerHour())) + unit);
+}
+
+}  // namespace pkg
