@@ -16,6 +16,10 @@ LANE = 3.0
 ROAD_TOP = 0.02  # the road lies this far above the pavement, so its collider is the one a wheel meets
 MARK_TOP = 0.03  # lane markings, drawn only
 SLAB = 0.5  # thickness of ground slabs
+# Ground slabs reach this far into the next tile. The physics rounds a box's edges by a few
+# centimetres, so two boxes that only meet leave a groove that throws a wheel; overlapping, a
+# wheel at the seam meets the flat top of one of them.
+OVERLAP = 0.2
 
 COLOURS = {
     "pavement": "#b9bec4", "road": "#5a6068", "line": "#f5f6fa", "concrete": "#a7a9a6",
@@ -71,7 +75,7 @@ def piece(name, children, components=None, layer="Default"):
 # --- ground tiles -----------------------------------------------------------------------------
 
 def pavement_slab():
-    return part("Pavement", (0, -SLAB / 2, 0), (TILE, SLAB, TILE), "pavement", collider="box")
+    return part("Pavement", (0, -SLAB / 2, 0), (TILE + 2 * OVERLAP, SLAB, TILE + 2 * OVERLAP), "pavement", collider="box")
 
 
 def road_slab(name, centre_x, centre_z, size_x, size_z, heading=0):
@@ -113,7 +117,8 @@ def road_straight():
     half, edge = TILE / 2, ROAD / 2 - 0.4
     marks = centre_dashes(-half, half) + [edge_line("EdgeWest", -edge, -half, half),
                                           edge_line("EdgeEast", edge, -half, half)]
-    return piece("RoadStraight", [pavement_slab(), road_slab("Road", 0, 0, ROAD, TILE), group("Markings", marks)])
+    return piece("RoadStraight",
+                 [pavement_slab(), road_slab("Road", 0, 0, ROAD, TILE + 2 * OVERLAP), group("Markings", marks)])
 
 
 def road_curve():
@@ -142,8 +147,8 @@ def road_crossing():
     arm = (half + inner) / 2  # the middle of each 4 m arm
     marks = [zebra("CrossingNorth", (0, 0, arm), False), zebra("CrossingSouth", (0, 0, -arm), False),
              zebra("CrossingEast", (arm, 0, 0), True), zebra("CrossingWest", (-arm, 0, 0), True)]
-    return piece("RoadCrossing", [pavement_slab(), road_slab("RoadNorthSouth", 0, 0, ROAD, TILE),
-                                  road_slab("RoadEastWest", 0, 0, TILE, ROAD), group("Markings", marks)])
+    return piece("RoadCrossing", [pavement_slab(), road_slab("RoadNorthSouth", 0, 0, ROAD, TILE + 2 * OVERLAP),
+                                  road_slab("RoadEastWest", 0, 0, TILE + 2 * OVERLAP, ROAD), group("Markings", marks)])
 
 
 def road_t():
@@ -154,8 +159,9 @@ def road_t():
              edge_line("EdgeEastSouth", edge, -half, -inner), edge_line("EdgeEastNorth", edge, inner, half),
              zebra("CrossingEast", (arm, 0, 0), True)]
     marks += centre_dashes(-half, -inner, prefix="DashSouth") + centre_dashes(inner, half, prefix="DashNorth")
-    return piece("RoadT", [pavement_slab(), road_slab("RoadNorthSouth", 0, 0, ROAD, TILE),
-                           road_slab("RoadEast", half / 2, 0, half, ROAD), group("Markings", marks)])
+    return piece("RoadT", [pavement_slab(), road_slab("RoadNorthSouth", 0, 0, ROAD, TILE + 2 * OVERLAP),
+                           road_slab("RoadEast", (half + OVERLAP) / 2, 0, half + OVERLAP, ROAD),
+                           group("Markings", marks)])
 
 
 def pavement_tile():
@@ -228,11 +234,12 @@ def quay():
     """One tile: a concrete deck on the north half, water on the south half, a seabed under it."""
     half = TILE / 2
     water_level = -1.2
-    parts = [part("Deck", (0, -1.0, half / 2), (TILE, 2.0, half), "concrete", collider="box"),
+    parts = [part("Deck", (0, -1.0, half / 2 + OVERLAP / 2), (TILE + 2 * OVERLAP, 2.0, half + OVERLAP), "concrete",
+                  collider="box"),
              part("Fender", (0, 0.12, 0.2), (TILE, 0.25, 0.4), "wood", collider="box"),
              part("Water", (0, water_level, -half / 2), (TILE, 1, half), "water", mesh="Plane", layer="Water"),
              # A car that goes over the edge comes to rest a metre under the surface.
-             part("Seabed", (0, -3.6, -half / 2), (TILE, 2.8, half), "seabed", collider="box"),
+             part("Seabed", (0, -3.6, -half / 2), (TILE + 2 * OVERLAP, 2.8, half), "seabed", collider="box"),
              part("QuayWall", (0, -2.5, -0.05), (TILE, 4.0, 0.1), "#7f8c8d")]
     for i, x in enumerate((-7, 0, 7)):
         parts.append(part(f"Bollard{i}", (x, 0.4, 1.0), (0.45, 0.8, 0.45), "metal", mesh="Cylinder", collider="box"))
@@ -256,7 +263,7 @@ def container_yard():
         along_z = "euler" in b
         ribs.append(part(b["name"] + "Doors", (x + (0 if along_z else 3.07), y, z + (3.07 if along_z else 0)),
                          (2.3 if along_z else 0.04, 2.4, 0.04 if along_z else 2.3), "dark"))
-    yard = part("Yard", (0, -SLAB / 2, 0), (TILE, SLAB, TILE), "concrete", collider="box")
+    yard = part("Yard", (0, -SLAB / 2, 0), (TILE + 2 * OVERLAP, SLAB, TILE + 2 * OVERLAP), "concrete", collider="box")
     return piece("ContainerYard", [yard, group("Containers", boxes), group("Doors", ribs)])
 
 
