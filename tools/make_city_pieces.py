@@ -211,21 +211,25 @@ def garage():
 
 
 def fire_station():
-    """Two bays behind red doors, a hose tower and a sign: 18 x 12 m, the tower 4 x 4 m to the east."""
-    w, d, h = 18.0, 12.0, 7.0
-    parts = [part("Body", (0, h / 2, 0), (w, h, d), "#b03a2e", collider="box"),
-             part("Roof", (0, h + 0.15, 0), (w + 0.4, 0.3, d + 0.4), "white"),
-             part("Tower", (w / 2 + 2, 6, d / 2 - 2), (4, 12, 4), "#b03a2e", collider="box"),
-             part("TowerRoof", (w / 2 + 2, 12.2, d / 2 - 2), (4.6, 0.4, 4.6), "white"),
-             part("Apron", (0, ROAD_TOP - SLAB / 2, -d / 2 - 3), (w, SLAB, 6), "concrete", collider="box")]
+    """Two bays behind pale doors, a hose tower on the east and a sign, on one tile: the hall is
+    14 x 10 m, the tower 4 x 4 m, and the apron in front reaches the tile's south edge."""
+    w, d, h = 14.0, 10.0, 7.0
+    x = -2.0  # the hall's middle; the tower stands east of it
+    tower_x, tower_z = x + w / 2 + 2, d / 2 - 2
+    parts = [part("Body", (x, h / 2, 0), (w, h, d), "#b03a2e", collider="box"),
+             part("Roof", (x, h + 0.15, 0), (w + 0.4, 0.3, d + 0.4), "white"),
+             part("Tower", (tower_x, 6, tower_z), (4, 12, 4), "#b03a2e", collider="box"),
+             part("TowerRoof", (tower_x, 12.2, tower_z), (4.6, 0.4, 4.6), "white"),
+             part("Apron", (0, ROAD_TOP - SLAB / 2, -d / 2 - 2.5), (18, SLAB, 5), "concrete", collider="box")]
     details = []
-    for i, x in enumerate((-w / 4, w / 4)):
-        details.append(part(f"Door{i}", (x, 2.3, -d / 2 - 0.04), (6.0, 4.6, 0.1), "#e8e2d6"))
+    for i, door_x in enumerate((x - 3.5, x + 3.5)):
+        details.append(part(f"Door{i}", (door_x, 2.3, -d / 2 - 0.04), (5.6, 4.6, 0.1), "#e8e2d6"))
         for j in range(4):
-            details.append(part(f"Door{i}Panel{j}", (x, 0.8 + 1.05 * j, -d / 2 - 0.1), (5.6, 0.12, 0.04), "#9aa0a6"))
-    details.append(part("Sign", (0, 5.8, -d / 2 - 0.06), (8.0, 0.9, 0.1), "white", emissive=[0.15, 0.15, 0.15]))
-    details.append(part("SignBand", (0, 5.8, -d / 2 - 0.1), (7.4, 0.35, 0.04), "red"))
-    details += [part(f"TowerWindow{i}", (w / 2 + 2, 4 + 3 * i, d / 2 - 4.04), (1.2, 1.4, 0.1), "window")
+            details.append(part(f"Door{i}Panel{j}", (door_x, 0.8 + 1.05 * j, -d / 2 - 0.1), (5.2, 0.12, 0.04),
+                                "#9aa0a6"))
+    details.append(part("Sign", (x, 5.8, -d / 2 - 0.06), (8.0, 0.9, 0.1), "white", emissive=[0.15, 0.15, 0.15]))
+    details.append(part("SignBand", (x, 5.8, -d / 2 - 0.1), (7.4, 0.35, 0.04), "red"))
+    details += [part(f"TowerWindow{i}", (tower_x, 4 + 3 * i, tower_z - 2.04), (1.2, 1.4, 0.1), "window")
                 for i in range(3)]
     return piece("FireStation", parts + [group("Details", details)])
 
