@@ -26,7 +26,8 @@ md::Vec3 ObjectivePointer::origin() const {
 }
 
 void ObjectivePointer::show(bool visible) {
-    if (arrow && arrow->activeSelf() != visible) arrow->setActive(visible);
+    md::GameObject* shown = panel ? panel.get() : arrow.get();
+    if (shown && shown->activeSelf() != visible) shown->setActive(visible);
     if (label && !visible) label->setText("");
 }
 

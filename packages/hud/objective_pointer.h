@@ -3,11 +3,11 @@
 // (a checkpoint removes itself once taken, so the pointer moves on to the next one). It turns
 // `arrow` on the screen the way the target lies as seen along the main camera's view (straight
 // up: ahead; turned clockwise: to the right) and writes the distance from the driven vehicle
-// into `label` ("120 m"). With no target left it hides both. Scene events can point it
-// elsewhere with `PointAt`.
+// into `label` ("120 m"). With no target left it hides `panel` (the arrow when there is no
+// panel) and empties the label. Scene events can point it elsewhere with `PointAt`.
 //
-//   {"type": "ObjectivePointer", "arrow": "InGame/Objective/Arrow", "label": "InGame/Objective/Distance",
-//    "targets": ["checkpoint1", "checkpoint2", "Station"]}
+//   {"type": "ObjectivePointer", "panel": "InGame/Objective/Panel", "arrow": "InGame/Objective/Panel/Arrow",
+//    "label": "InGame/Objective/Panel/Distance", "targets": ["checkpoint1", "checkpoint2", "Station"]}
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -23,6 +23,7 @@ public:
     std::vector<md::Handle<md::GameObject>> targets;
     md::Handle<md::GameObject> arrow;
     md::Handle<md::Text> label;
+    md::Handle<md::GameObject> panel;      // shown only while there is a target; may be empty
     md::Handle<VehicleSelector> selector;  // whose driven vehicle the distance is measured from; empty: the first
 
     void lateUpdate() override;
@@ -40,6 +41,7 @@ public:
         r.field<&ObjectivePointer::targets>("targets")
             .field<&ObjectivePointer::arrow>("arrow")
             .field<&ObjectivePointer::label>("label")
+            .field<&ObjectivePointer::panel>("panel")
             .field<&ObjectivePointer::selector>("selector")
             .op<&ObjectivePointer::PointAt>("PointAt");
     }

@@ -11,7 +11,10 @@ float SpeedReadout::kilometresPerHour() const {
     const VehicleSelector* s = selector ? selector.get() : engine().findObjectOfType<VehicleSelector>();
     const md::GameObject* vehicle = s ? s->drivenVehicle() : nullptr;
     const md::Rigidbody* body = vehicle ? vehicle->get<md::Rigidbody>() : nullptr;
-    return body ? body->velocity().length() * 3.6f : 0.0f;
+    if (!body) return 0;
+    // Over the ground: a car settling on its springs at a standstill reads 0.
+    const md::Vec3 v = body->velocity();
+    return std::hypot(v.x, v.z) * 3.6f;
 }
 
 void SpeedReadout::update() {

@@ -1,6 +1,6 @@
 #pragma once
 // The HUD's speedometer: writes the speed of the vehicle the player drives into a text, in whole
-// km/h ("87 km/h"), every frame. The vehicle is the one the scene's vehicle selector switched on;
+// km/h over the ground ("87 km/h"), every frame. The vehicle is the one the scene's vehicle selector switched on;
 // before that, or without a selector, it reads 0.
 //
 //   {"type": "SpeedReadout", "label": "InGame/Speed"}
@@ -21,7 +21,7 @@ public:
     std::string unit = " km/h";
 
     void update() override;
-    // Kilometres an hour of the driven vehicle, whichever way it moves.
+    // Kilometres an hour of the driven vehicle over the ground, whichever way it moves.
     float kilometresPerHour() const;
 
     static void reflect(md::Reflector<SpeedReadout>& r) {

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(HudAidsTest, TheSpeedReadoutShowsTheDrivenVehiclesSpeedInWholeKilometresAnHour) {
     EXPECT_EQ(text("HUD/Speed"), "0 km/h");
-    t->find("Car")->get<Rigidbody>()->setVelocity({3, 0, -9.5f});  // 10 m/s, backwards and aslant
+    t->find("Car")->get<Rigidbody>()->setVelocity({3, -4, -9.5f});  // 10 m/s over the ground, backwards and aslant
     t.frames(2);
     EXPECT_EQ(text("HUD/Speed"), "36 km/h");
 }
@@ -108,4 +108,22 @@ TEST_F(HudAidsTest, ACheckpointTakenCountsAndFlashesTheBannerThenFadesIt) {
         EXPECT_EQ(banner->activeSelf(), s.alpha > 0) << "after " << s.frames << " frames";
     }
     EXPECT_EQ(flash->count(), 2);
+}
+
+TEST(ObjectivePointerPanel, ALevelWithoutTargetsShowsNoPanelAndAPointAtBringsItBack) {
+    TestEngine t;
+    t.load(R"({"objects": [{"name": "Goal", "position": [0, 0, 9]},
+      {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Objective", "components": [{"type": "RectTransform"},
+           {"type": "ObjectivePointer", "panel": "HUD/Objective/Panel", "arrow": "HUD/Objective/Panel/Arrow"}],
+         "children": [{"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "Image"}],
+                       "children": [{"name": "Arrow", "components": [{"type": "RectTransform"}]}]}]}]}]})");
+    auto* pointer = t->find("HUD/Objective")->get<pkg::ObjectivePointer>();
+    t.frames(1);
+    EXPECT_FALSE(pointer->panel->activeSelf());
+    EXPECT_TRUE(pointer->arrow->activeSelf()) << "only the panel is switched";
+    pointer->PointAt(t->find("Goal"));
+    t.frames(1);
+    EXPECT_TRUE(pointer->panel->activeSelf());
+    EXPECT_NEAR(pointer->distance(), 9, 1e-3);  // from the origin: no vehicle and no camera here
 }
