@@ -13,7 +13,7 @@ class Engine;
 namespace app {
 
 // How large the map is drawn: whole pixels a metre, so that the longer side stays within
-// kLongestSide (a ground larger than that gets fewer than one pixel a metre).
+// kMapLongestSide (a ground larger than that gets fewer than one pixel a metre).
 constexpr int kMapLongestSide = 1600;
 constexpr int kMapMostPixelsPerMetre = 8;
 float mapPixelsPerMetre(float width, float depth);
