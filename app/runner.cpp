@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/data_folder.h"
+#include "app/map_view.h"
 #include "app/pointer_driver.h"
 #include "app/timeline.h"
 #include "app/window_frontend.h"
@@ -43,7 +44,8 @@ public:
         std::filesystem::create_directories(data, ec);
         if (ec) return bad("cannot create the data folder " + data.string() + ": " + ec.message());
         if (!openLogs(data)) return exit_status::kBadInput;
-        if (!options_.headless) {
+        // A map run draws only its map, with a context of its own: no window, no renderer.
+        if (!options_.headless && !options_.map) {
             frontend_ = WindowFrontend::open(options_, say);
             if (!frontend_) return exit_status::kFailure;
         }
@@ -61,15 +63,15 @@ public:
         engine_ = std::make_unique<md::Engine>(std::move(config));
         md::installSubsystems(*engine_);
         if (frontend_ && !frontend_->installRenderer(*engine_)) return exit_status::kFailure;
-        pkg::installPackageSubsystems(*engine_, {data, options_.headless || options_.offscreen, std::nullopt});
+        pkg::installPackageSubsystems(*engine_,
+                                      {data, options_.headless || options_.offscreen || options_.map, std::nullopt});
         if (!engine_->contentErrors().empty()) return contentFailure();
 
         std::string first = firstScene();
         if (first.empty()) return exit_status::kBadInput;
         if (!engine_->loadSceneNow(first)) return contentFailure();
         int status = loop();
-        finish();
-        return status;
+        return finish(status);
     }
 
 private:
@@ -131,6 +133,7 @@ private:
             if (!engine_->contentErrors().empty()) return contentFailure();
             if (engine_->platform().quitRequested()) quit = true;
             if (realTime) frontend_->pace();
+            if (options_.map && !options_.seconds && timeline_.events.empty()) break;  // the scene as it starts
         }
         return exit_status::kOk;
     }
@@ -161,13 +164,21 @@ private:
             inputError_ = *options_.input + ":" + std::to_string(e.line) + ": " + problem;
     }
 
-    void finish() {
+    int finish(int status) {
+        if (options_.map && status == exit_status::kOk) {
+            std::string problem = drawMap(*engine_, *options_.map);
+            if (!problem.empty()) {
+                engine_->log().error(problem);
+                status = exit_status::kFailure;
+            }
+        }
         if (options_.dump) {
             std::ofstream out(*options_.dump);
             out << md::dumpState(*engine_).dump(1) << "\n";
             if (!out) say("cannot write the dump " + *options_.dump);
         }
         engine_->shutdown();
+        return status;
     }
 
     const Options& options_;

@@ -12,6 +12,20 @@ namespace {
 
 const std::vector<std::string> kProjectKeys = {"scenes", "layers", "tags", "axes", "collisions", "links", "ads"};
 
+// A template name is a path below templates/ with "/" between folders: no empty, "." or ".."
+// part and no backslash, so a name in a scene cannot reach a file outside that folder.
+bool safeTemplateName(const std::string& name) {
+    if (name.empty() || name.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (true) {
+        size_t end = name.find('/', start);
+        std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 nlohmann::json readJsonFile(const std::filesystem::path& file, std::string& problem) {
@@ -196,9 +210,7 @@ std::shared_ptr<const Template> ContentLibrary::findTemplate(const std::string& 
         return nullptr;
     }
     std::filesystem::path file = folder_ / "templates" / (name + ".json");
-    bool safeName = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-                    name != "." && name != "..";
-    if (folder_.empty() || !safeName || !std::filesystem::exists(file)) {
+    if (folder_.empty() || !safeTemplateName(name) || !std::filesystem::exists(file)) {
         problem = unknownNameMessage("template", name, templateFiles());
         templateProblems_[name] = problem;
         return nullptr;
@@ -224,8 +236,13 @@ std::vector<std::string> ContentLibrary::templateFiles() const {
     std::vector<std::string> out;
     for (auto& [name, t] : templates_) out.push_back(name);
     std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(folder_ / "templates", ec))
-        if (entry.path().extension() == ".json") out.push_back(entry.path().stem().string());
+    // Sub-folders group templates ("city/RoadStraight"); their names carry the folder.
+    const std::filesystem::path root = folder_ / "templates";
+    for (auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::string name = std::filesystem::relative(entry.path(), root, ec).replace_extension().generic_string();
+        if (!ec && safeTemplateName(name)) out.push_back(name);
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

@@ -7,6 +7,9 @@
 #include "packages/crossinput/axis_touch_button.h"
 #include "packages/crossinput/cross_input.h"
 #include "packages/motion/path_follower.h"
+#include "packages/hud/checkpoint_flash.h"
+#include "packages/hud/objective_pointer.h"
+#include "packages/hud/speed_readout.h"
 #include "packages/ocean/ocean.h"
 #include "packages/steering/steering_wheel.h"
 #include "packages/uitween/panel_tween.h"
@@ -45,6 +48,9 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<PathFollower>("PathFollower");
     registry.add<WaterTurret>("WaterTurret");
     registry.add<Surface>("Surface");
+    registry.add<SpeedReadout>("SpeedReadout");
+    registry.add<ObjectivePointer>("ObjectivePointer");
+    registry.add<CheckpointFlash>("CheckpointFlash");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {

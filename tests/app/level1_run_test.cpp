@@ -128,6 +128,9 @@ TEST_F(Level1Run, TheRespawnButtonAndTheEKeyPutTheCarBackAtTheLastCheckpoint) {
     for (auto& o : dump["objects"])
         if (o["name"] == "_Trigger") ++checkpoints;
     EXPECT_EQ(checkpoints, 1);
+    // The HUD counted the checkpoint and points on at the second one.
+    EXPECT_EQ(component("HUD/InGame/CheckpointFlash", "CheckpointFlash")["count"], 1);
+    EXPECT_EQ(component("HUD/InGame/Objective", "ObjectivePointer")["current"], "_Trigger");
     EXPECT_FALSE(shown("HUD/Level_Complete"));
     EXPECT_FALSE(shown("HUD/Level_Fail"));
 }

@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/input/keys.h"
 #include "engine/scene/content_check.h"
+#include "engine/scene/content_library.h"
 #include "engine/scene/state_dump.h"
 #include "tests/support/test_engine.h"
 
@@ -166,6 +167,17 @@ TEST_F(SceneFileTest, TemplatesArePlacedWithOverridesAndCopiedAtRunTime) {
     EXPECT_EQ(copy->transform().position(), (Vec3{0, 1, 0}));
 }
 
+TEST_F(SceneFileTest, TemplatesInSubFoldersAreNamedByTheirPathAndCannotLeaveTheFolder) {
+    t.load(R"({"objects": [{"template": "props/Cone", "name": "C"}]})");
+    ASSERT_NE(t->find("C"), nullptr);
+    EXPECT_EQ(t->find("C")->get<Probe>()->count, 7);
+    for (const char* name : {"../scenes/First", "props/../Crate", "props//Cone", "/props/Cone"}) {
+        std::string problem;
+        EXPECT_EQ(t->content()->findTemplate(name, problem), nullptr) << name;
+        EXPECT_NE(problem.find("unknown template"), std::string::npos) << name << ": " << problem;
+    }
+}
+
 TEST_F(SceneFileTest, EveryKindOfMistakeIsReportedWithFileJsonPathAndAHint) {
     struct Case {
         const char* scene;
@@ -245,7 +257,7 @@ TEST_F(SceneFileTest, ScenesLoadByNameOrBuildIndexAtTheEndOfTheFrame) {
 TEST_F(SceneFileTest, TheContentCheckFindsTheBrokenTemplate) {
     ContentReport report = checkContent(t.engine());
     EXPECT_EQ(report.scenes, 2);
-    EXPECT_EQ(report.templates, 2);
+    EXPECT_EQ(report.templates, 3);  // props/Cone in its sub-folder counts too
     ASSERT_EQ(report.errors.size(), 1u);
     EXPECT_NE(report.errors[0].toString().find("unknown class \"Prbe\""), std::string::npos);
 }

@@ -1,0 +1,24 @@
+#include "packages/hud/speed_readout.h"
+
+#include <cmath>
+
+#include "engine/physics/rigidbody.h"
+#include "packages/vehicle/vehicle_selector.h"
+
+namespace pkg {
+
+float SpeedReadout::kilometresPerHour() const {
+    const VehicleSelector* s = selector ? selector.get() : engine().findObjectOfType<VehicleSelector>();
+    const md::GameObject* vehicle = s ? s->drivenVehicle() : nullptr;
+    const md::Rigidbody* body = vehicle ? vehicle->get<md::Rigidbody>() : nullptr;
+    if (!body) return 0;
+    // Over the ground: a car settling on its springs at a standstill reads 0.
+    const md::Vec3 v = body->velocity();
+    return std::hypot(v.x, v.z) * 3.6f;
+}
+
+void SpeedReadout::update() {
+    if (label) label->setText(std::to_string(std::lround(kilometresPerHour())) + unit);
+}
+
+}  // namespace pkg
