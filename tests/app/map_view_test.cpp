@@ -6,6 +6,7 @@
 
 #include "app/map_markers.h"
 #include "app/map_view.h"
+#include "engine/core/behaviour.h"
 #include "engine/render/png_file.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
@@ -15,12 +16,19 @@ namespace {
 
 using app::MarkerKind;
 
-// Every kind of marker once, and an inactive trigger; the finish is a relay that completes the level
-// (its level manager stays off: only the wiring counts).
+// A stand-in level manager: the map reads only the wiring of the finish relay, and a real one would
+// need the whole HUD beside it.
+struct LevelStandIn : md::Behaviour {
+    void callLevelComplete(float) {}
+    static void reflect(md::Reflector<LevelStandIn>& r) { r.op<&LevelStandIn::callLevelComplete>("callLevelComplete"); }
+};
+void registerStandIn(md::Registry& r) { r.add<LevelStandIn>("LevelStandIn"); }
+
+// Every kind of marker once, and an inactive trigger; the finish is a relay that completes the level.
 const char* kScene = R"({"objects": [
   {"name": "Start"},
   {"name": "HUD", "components": [{"type": "VehicleSelector", "spawnPoint": "Start"}]},
-  {"name": "LevelManager", "active": false, "components": [{"type": "GameManager"}]},
+  {"name": "LevelManager", "components": [{"type": "LevelStandIn"}]},
   {"name": "_Trigger", "position": [0, 0, 50], "components": [
      {"type": "BoxCollider", "isTrigger": true, "size": [10, 4, 2]}, {"type": "RespawnTrigger"}]},
   {"name": "_Trigger", "position": [0, 0, 100], "euler": [0, 90, 0], "components": [
@@ -28,7 +36,7 @@ const char* kScene = R"({"objects": [
   {"name": "Goal", "position": [0, 0, 150], "components": [
      {"type": "SphereCollider", "isTrigger": true, "radius": 5},
      {"type": "TriggerSystem", "tagsToDetect": ["Player"], "TriggerEnterEvent": [
-        {"target": "LevelManager", "type": "GameManager", "op": "callLevelComplete", "arg": 1.0}]}]},
+        {"target": "LevelManager", "type": "LevelStandIn", "op": "callLevelComplete", "arg": 1.0}]}]},
   {"name": "Campfire", "position": [20, 0, 80], "components": [
      {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]}, {"type": "FirePlaceTriggers"}]},
   {"name": "Later", "active": false, "components": [{"type": "BoxCollider", "isTrigger": true}]},
@@ -38,7 +46,7 @@ const char* kScene = R"({"objects": [
 ]})";
 
 TEST(MapMarkers, EachVolumePathAndSpawnPointIsFoundAsWhatItDoes) {
-    md::test::TestEngine t;
+    md::test::TestEngine t{registerStandIn};
     t.load(kScene);
     std::vector<app::MapMarker> markers = app::findMapMarkers(t.engine());
     struct Expected {
