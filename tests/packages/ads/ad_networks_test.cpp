@@ -18,6 +18,7 @@ struct Events {
     int loaded = 0;
     int opened = 0;
     int closed = 0;
+    int watchedToEnd = 0;
     std::vector<std::string> failures;
 };
 
@@ -25,7 +26,10 @@ void listen(SimulatedAd& ad, Events& e) {
     ad.listener.loaded = [&e] { ++e.loaded; };
     ad.listener.failedToLoad = [&e](const std::string& m) { e.failures.push_back(m); };
     ad.listener.opened = [&e] { ++e.opened; };
-    ad.listener.closed = [&e] { ++e.closed; };
+    ad.listener.closed = [&e](bool toEnd) {
+        ++e.closed;
+        e.watchedToEnd += toEnd;
+    };
 }
 
 void stepFor(SimulatedAd& ad, float seconds) {
@@ -85,6 +89,8 @@ TEST(AdNetworks, ClientsAdvanceOnFrameTimeAlsoWhileTheGameIsFrozen) {
     md::test::TestEngine t;
     AdNetworks* nets = adNetworksOf(t.engine());
     ASSERT_NE(nets, nullptr);
+    EXPECT_FALSE(nets->started());  // no client before the game starts the networks
+    nets->start();
     t->time().setTimeScale(0);
     auto ad = nets->admob().createInterstitial("unit");
     ad->load(AdRequest{}.addExtra("npa", "1"));
@@ -100,9 +106,11 @@ TEST(AdNetworks, ClientsAdvanceOnFrameTimeAlsoWhileTheGameIsFrozen) {
 
 TEST(AdNetworks, TheSecondNetworkRefillsItsSlotsAndReportsHowAShowEnded) {
     md::test::TestEngine t;
+    adNetworksOf(t.engine())->start();
     ZorvatClient& z = adNetworksOf(t.engine())->zorvat();
     std::vector<ShowResult> results;
-    ShowOptions options{[&](ShowResult r) { results.push_back(r); }};
+    ShowOptions options;
+    options.resultCallback = [&](ShowResult r) { results.push_back(r); };
     z.show("rewardedVideo", options);  // not initialised
     z.initialize("game", true);
     t.run(1.1, 0.1f);
@@ -120,6 +128,7 @@ TEST(AdNetworks, TheSecondNetworkRefillsItsSlotsAndReportsHowAShowEnded) {
 
 TEST(AdNetworks, TheThirdNetworkNeedsItsKeyAndSendsItsEventsAsText) {
     md::test::TestEngine t;
+    adNetworksOf(t.engine())->start();
     ApplovinClient& a = adNetworksOf(t.engine())->applovin();
     std::vector<std::string> events;
     a.setEventReceiver([&](const std::string& e) { events.push_back(e); });
@@ -144,6 +153,7 @@ TEST(AdNetworks, TheThirdNetworkNeedsItsKeyAndSendsItsEventsAsText) {
 // Events a network's own thread sends arrive at the receiver on the main loop, during a frame.
 TEST(AdNetworksThreads, EventsFromOtherThreadsAreHandedOverOnTheMainLoop) {
     md::test::TestEngine t;
+    adNetworksOf(t.engine())->start();
     ApplovinClient& a = adNetworksOf(t.engine())->applovin();
     const std::thread::id mainThread = std::this_thread::get_id();
     int received = 0;
