@@ -27,7 +27,7 @@ void InterstitialAd::load(const AdRequest& request) {
     ad_.load();
 }
 
-void InterstitialAd::show(std::string placement) {
+void InterstitialAd::show(const std::string& placement) {
     if (!ad_.show(placement)) return;
     ++shows_;
     client_.countShow(AdKind::Interstitial, placement);
@@ -84,7 +84,7 @@ void RewardedVideoAd::load(const AdRequest& request, const std::string& adUnit) 
     ad_.load();
 }
 
-void RewardedVideoAd::show(std::string placement) {
+void RewardedVideoAd::show(const std::string& placement) {
     if (ad_.show(placement)) client_.countShow(AdKind::RewardedVideo, placement);
 }
 

@@ -44,7 +44,7 @@ public:
     InterstitialAd(AdmobClient& client, std::string adUnit);
     void load(const AdRequest& request);
     bool isLoaded() const { return ad_.ready(); }
-    void show(std::string placement = {});
+    void show(const std::string& placement = {});
     const std::string& adUnit() const { return adUnit_; }
     int shows() const { return shows_; }
     SimulatedAd& ad() { return ad_; }
@@ -109,7 +109,7 @@ public:
 
     void load(const AdRequest& request, const std::string& adUnit);
     bool isLoaded() const { return ad_.ready(); }
-    void show(std::string placement = {});
+    void show(const std::string& placement = {});
     SimulatedAd& ad() { return ad_; }
     // What a watched video grants.
     Reward reward{"coins", 10};

@@ -24,7 +24,7 @@ void ApplovinClient::preloadInterstitial() {
     if (initialized_) ad_.load();
 }
 
-void ApplovinClient::showInterstitial(std::string placement) {
+void ApplovinClient::showInterstitial(const std::string& placement) {
     if (!hasPreloadedInterstitial()) return;
     ++shows_;
     ad_.show(placement);

@@ -29,7 +29,7 @@ public:
 
     void preloadInterstitial();
     bool hasPreloadedInterstitial() const { return initialized_ && ad_.ready(); }
-    void showInterstitial(std::string placement = {});
+    void showInterstitial(const std::string& placement = {});
     int shows() const { return shows_; }
     int preloads() const { return ad_.loadRequests(); }
 

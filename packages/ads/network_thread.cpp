@@ -38,7 +38,7 @@ void NetworkThread::run(std::function<void()> job) {
     done_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
-void NetworkThread::post(Event event) {
+void NetworkThread::post(const Event& event) {
     std::lock_guard lock(mutex_);
     int copies = chaos_.duplicateCallbacks ? 2 : 1;
     for (int i = 0; i < copies; ++i) mailbox_.push_back({event, chaos_.lateCallbacks});

@@ -39,7 +39,7 @@ public:
     // Main loop: runs `job` on the network's thread and returns once it has run.
     void run(std::function<void()> job);
     // Any thread: an event for the game, handed over at a later `deliver`.
-    void post(Event event);
+    void post(const Event& event);
     // Main loop: runs the events that have arrived (and, under chaos, are due), in order.
     void deliver(float seconds);
 
