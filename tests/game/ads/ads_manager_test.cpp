@@ -447,3 +447,26 @@ TEST_F(AdsManagerThreads, EventsSentFromTheNetworksThreadAreHandledOnTheMainLoop
     t.frames(1, kFrame);
     EXPECT_EQ(t.log().count("Rewarded 10 coins"), 2 * kEach);
 }
+
+TEST(AdsManagerContent, MistakesInTheNetworksSettingsAreContentErrorsWithTheirPlace) {
+    struct Case {
+        const char* settings;
+        const char* place;
+        const char* message;
+    };
+    for (const Case& c : {Case{R"("admob": {"fill": "Sometimes"})", "admob.fill", "AdFill member"},
+                          Case{R"("zorvat": {"fillChance": 1.5})", "zorvat.fillChance", "from 0 to 1"},
+                          Case{R"("applovin": {"showSecond": 3})", "applovin.showSecond", "unknown field"},
+                          Case{R"("applovin": {"loadSeconds": -1})", "applovin.loadSeconds", "0 or more"},
+                          Case{R"("chaos": {"lateCallbacks": true})", "chaos.lateCallbacks", "a number"}}) {
+        test::TestEngine t;
+        std::string scene =
+            std::string(R"({"objects": [{"name": "Ads", "components": [{"type": "AdNetworkSettings", )") + c.settings +
+            "}]}]}";
+        EXPECT_FALSE(t->loadSceneFromJson("Bad", nlohmann::json::parse(scene))) << c.settings;
+        ASSERT_FALSE(t->contentErrors().empty()) << c.settings;
+        std::string all = t->contentErrors()[0].toString();
+        EXPECT_NE(all.find(c.message), std::string::npos) << all;
+        EXPECT_NE(all.find(c.place), std::string::npos) << all;
+    }
+}
