@@ -123,3 +123,41 @@ TEST_F(AdsInGame, ShowAdsOneShowsNothingAtTheEndOfALevel) {
     EXPECT_FALSE(cardShown());
     EXPECT_EQ(screen().admobShowing + screen().applovinShowing + screen().zorvatShowing, "");
 }
+
+TEST_F(AdsInGame, ARewardedVideoCountsDownToItsRewardAndBannersStandAtTheScreensEdges) {
+    openMenu();
+    ASSERT_TRUE(AdsManager::Instance->ShowRewardedVideo(6));
+    t.frames(1);
+    ASSERT_TRUE(cardShown());
+    EXPECT_EQ(screen().admobShowing, "RewardedVideo for Rewarded");
+    EXPECT_EQ(screen().countdown->text, "Reward in 6 s");
+    EXPECT_EQ(screen().closeLabel->text, "SKIP (NO REWARD)");
+    t.run(3);
+    EXPECT_EQ(screen().countdown->text, "Reward in 3 s");
+    EXPECT_EQ(t.log().count("Reward Given"), 0);
+    t.run(3.2);
+    EXPECT_FALSE(cardShown());
+    EXPECT_EQ(t.log().count("Reward Given"), 1);
+
+    // The main menu's placement has the small banner, the loading one the big banner.
+    AdsManager::Instance->ShowBanner(0);
+    AdsManager::Instance->ShowBigBanner(1);
+    t.frames(1);
+    EXPECT_EQ(screen().bannersShowing, "Banner, BigBanner");
+    auto* ui = UiSystem::of(t.engine());
+    GameObject* small = t->find("AdsManager/AdScreen/AdBanner");
+    GameObject* big = t->find("AdsManager/AdScreen/AdBigBanner");
+    ASSERT_TRUE(small && big);
+    Rect screenRect = *ui->screenRect(*t->find("AdsManager/AdScreen"), true);
+    Rect top = *ui->screenRect(*small, true);
+    Rect corner = *ui->screenRect(*big, true);
+    // Screen rectangles run downwards from the top left.
+    EXPECT_EQ(top, (Rect{{480, 0}, {800, 50}}));
+    EXPECT_EQ(corner, (Rect{{980, 470}, {1280, 720}}));
+    EXPECT_EQ(screenRect, (Rect{{0, 0}, {1280, 720}}));
+    AdsManager::Instance->HideBanner();
+    AdsManager::Instance->HideBigBanner();
+    t.frames(1);
+    EXPECT_EQ(screen().bannersShowing, "");
+    EXPECT_EQ(t->find("AdsManager/AdScreen/AdBanner"), nullptr);
+}
