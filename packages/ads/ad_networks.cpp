@@ -82,11 +82,12 @@ std::vector<const BannerView*> AdNetworks::bannersOnScreen() const {
 void AdNetworks::animate(float /*dt*/, float unscaledDt) {
     if (!clients_) return;
     Clients& c = *clients_;
-    // Each clock step runs on its network's thread; the main loop waits for it, then collects
-    // what the networks sent.
-    c.admob.thread().run([&c, unscaledDt] { c.admob.step(unscaledDt); });
-    c.zorvat.thread().run([&c, unscaledDt] { c.zorvat.step(unscaledDt); });
-    c.applovin.thread().run([&c, unscaledDt] { c.applovin.step(unscaledDt); });
+    // Each clock step runs on its network's thread, the three at once; the main loop waits for
+    // them, then collects what the networks sent.
+    c.admob.thread().begin([&c, unscaledDt] { c.admob.step(unscaledDt); });
+    c.zorvat.thread().begin([&c, unscaledDt] { c.zorvat.step(unscaledDt); });
+    c.applovin.thread().begin([&c, unscaledDt] { c.applovin.step(unscaledDt); });
+    for (NetworkThread* t : {&c.admob.thread(), &c.zorvat.thread(), &c.applovin.thread()}) t->finish();
     c.admob.thread().deliver(unscaledDt);
     c.zorvat.thread().deliver(unscaledDt);
     c.applovin.thread().deliver(unscaledDt);

@@ -32,9 +32,20 @@ void NetworkThread::work() {
 }
 
 void NetworkThread::run(std::function<void()> job) {
-    std::unique_lock lock(mutex_);
-    jobs_.push_back(std::move(job));
+    begin(std::move(job));
+    finish();
+}
+
+void NetworkThread::begin(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
     wake_.notify_one();
+}
+
+void NetworkThread::finish() {
+    std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 

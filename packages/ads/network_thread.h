@@ -38,6 +38,10 @@ public:
 
     // Main loop: runs `job` on the network's thread and returns once it has run.
     void run(std::function<void()> job);
+    // The same in two halves, so that several networks can step at once: `begin` hands the job
+    // over, `finish` waits until every job handed over has run.
+    void begin(std::function<void()> job);
+    void finish();
     // Any thread: an event for the game, handed over at a later `deliver`.
     void post(const Event& event);
     // Main loop: runs the events that have arrived (and, under chaos, are due), in order.
