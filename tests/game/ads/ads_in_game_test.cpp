@@ -112,6 +112,15 @@ TEST_F(AdsInGame, APlacementsRotationAndItsFallBackAsTheLogTellsThem) {
     EXPECT_EQ(turns[1], (Lines{"Pause adssss", "ShowInter_Applovin_Bhair", "ShowInter_Applovin",
                                "Applovin shows an interstitial for Pause"}));
     EXPECT_EQ(turns[2], (Lines{"Pause adssss", "Zorvat shows an interstitial for Pause"}));
+
+    // The menu again (back from a level): its copy of the ad manager goes, with its screen, and
+    // the rotation goes on where it was.
+    AdsManager* first = AdsManager::Instance.get();
+    openMenu();
+    EXPECT_EQ(AdsManager::Instance.get(), first);
+    EXPECT_EQ(t->findObjectsOfType<AdsManager>().size(), 1u);
+    EXPECT_EQ(t->findObjectsOfType<pkg::AdScreen>().size(), 1u);
+    EXPECT_EQ(first->adPlaceholdersList[3].interstitialAdCallIndex, 1);
 }
 
 TEST_F(AdsInGame, ShowAdsOneShowsNothingAtTheEndOfALevel) {
