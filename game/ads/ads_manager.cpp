@@ -55,6 +55,11 @@ void AdsManager::fillIdsFromProject() {
 
 bool AdsManager::adsSuppressed() const { return settings().getInt(keys::kShowAds, keys::kShowAdsDefault) != 0; }
 
+std::string AdsManager::placementName(int sceneIndex) {
+    if (sceneIndex < 0 || sceneIndex > static_cast<int>(AdScene::SelectionScene)) return std::to_string(sceneIndex);
+    return md::Codec<AdScene>::write(static_cast<AdScene>(sceneIndex)).get<std::string>();
+}
+
 AdsManager::AdPlaceholder* AdsManager::placement(int sceneIndex) {
     if (sceneIndex < 0 || sceneIndex >= static_cast<int>(adPlaceholdersList.size())) return nullptr;
     return &adPlaceholdersList[static_cast<size_t>(sceneIndex)];
@@ -169,6 +174,7 @@ void AdsManager::Initialize(bool usercon) {
     log().info(std::string("FromAds") + answer);
     networks_ = pkg::adNetworksOf(engine());
     if (!networks_) return;  // an engine without ad clients shows nothing
+    networks_->start();
     InitializeZorvatAd();
     InitializeAdmob();
     networks_->applovin().setUserConsent(answer);

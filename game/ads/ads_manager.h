@@ -134,6 +134,8 @@ public:
     void RewardedAdCompletedCallback();
     void onAppLovinEventReceived(const std::string& ev);
 
+    // The placement's name ("Complete"), the label a network shows the ad under.
+    static std::string placementName(int sceneIndex);
     // The row of the table for `sceneIndex`, or null outside the table.
     AdPlaceholder* placement(int sceneIndex);
     // The engine's ad clients once `Initialize` has started them; null before.
@@ -162,6 +164,7 @@ private:
     void beginFallBack(const std::function<void()>& reload);
     bool adsSuppressed() const;
     void fillIdsFromProject();
+    static bool takeOwed(bool& owed);
 
     pkg::AdNetworks* networks_ = nullptr;
     std::shared_ptr<pkg::InterstitialAd> interstitial;
@@ -170,6 +173,10 @@ private:
     pkg::RewardedVideoAd* rewardBasedVideo = nullptr;
     pkg::RewardedVideoAd* subscribedVideo_ = nullptr;  // handlers are subscribed once per video object
     int rewardedSubscription_ = 0;
+    // A rewarded video was shown and not yet rewarded, per network (each shows one at a time): a
+    // network that calls back twice for one video, or after its close, still grants one reward.
+    bool owedRewardAdmob_ = false;
+    bool owedRewardZorvat_ = false;
     std::string consentExtraKey_;
     std::string consentExtraValue_;
 };

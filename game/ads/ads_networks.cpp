@@ -2,6 +2,7 @@
 // as ready, how an ad is shown and how the network prepares the next one, and the clients' events.
 #include <charconv>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/text.h"
@@ -113,7 +114,7 @@ void AdsManager::RequestRewardBasedVideo() {
 void AdsManager::ShowAdmobInterstitial(int sceneIndex) {
     if (adsSuppressed()) return;
     showOrFallBack(
-        interstitial && interstitial->isLoaded(), [this] { interstitial->show(); },
+        interstitial && interstitial->isLoaded(), [this, sceneIndex] { interstitial->show(placementName(sceneIndex)); },
         [this] {
             if (networks_) RequestInterstitial();
         },
@@ -125,7 +126,11 @@ void AdsManager::ShowAdmobInterstitial(int sceneIndex) {
 
 bool AdsManager::ShowRewardedAdmob(int sceneIndex) {
     return showOrFallBack(
-        rewardBasedVideo && rewardBasedVideo->isLoaded(), [this] { rewardBasedVideo->show(); },
+        rewardBasedVideo && rewardBasedVideo->isLoaded(),
+        [this, sceneIndex] {
+            owedRewardAdmob_ = true;
+            rewardBasedVideo->show(placementName(sceneIndex));
+        },
         [this] {
             if (rewardBasedVideo) RequestRewardBasedVideo();
         },
@@ -162,8 +167,10 @@ void AdsManager::HandleRewardBasedVideoOpened() { log().info("HandleRewardBasedV
 
 void AdsManager::HandleRewardBasedVideoStarted() { log().info("HandleRewardBasedVideoStarted event received"); }
 
+bool AdsManager::takeOwed(bool& owed) { return std::exchange(owed, false); }
+
 void AdsManager::HandleRewardBasedVideoRewarded(const std::string& type, double amount) {
-    RewardedAdCompletedCallback();
+    if (takeOwed(owedRewardAdmob_)) RewardedAdCompletedCallback();
     log().info("HandleRewardBasedVideoRewarded event received for " + amountText(amount) + " " + type);
 }
 
@@ -183,7 +190,12 @@ void AdsManager::InitializeZorvatAd() {
 void AdsManager::ShowZorvatAd(int sceneIndex) {
     if (adsSuppressed()) return;
     showOrFallBack(
-        networks_ && networks_->zorvat().isReady(), [this] { networks_->zorvat().show(); },
+        networks_ && networks_->zorvat().isReady(),
+        [this, sceneIndex] {
+            pkg::ShowOptions options;
+            options.placement = placementName(sceneIndex);
+            networks_->zorvat().show(pkg::ZorvatClient::kDefaultSlot, std::move(options));
+        },
         [this] {
             if (networks_) InitializeZorvatAd();
         },
@@ -200,9 +212,13 @@ bool AdsManager::ShowAdRewardedZorvat(int sceneIndex) {
     options.resultCallback = [self](pkg::ShowResult result) {
         if (AdsManager* m = self.get()) m->AdCallbackhanler(result);
     };
+    options.placement = placementName(sceneIndex);
     return showOrFallBack(
         networks_ && networks_->zorvat().isReady(kZorvatRewardedSlot),
-        [this, &options] { networks_->zorvat().show(kZorvatRewardedSlot, std::move(options)); },
+        [this, &options] {
+            owedRewardZorvat_ = true;
+            networks_->zorvat().show(kZorvatRewardedSlot, std::move(options));
+        },
         [this] {
             if (networks_) InitializeZorvatAd();
         },
@@ -214,7 +230,7 @@ void AdsManager::AdCallbackhanler(pkg::ShowResult result) {
         case pkg::ShowResult::Failed: return log().info("Ad failed");
         case pkg::ShowResult::Skipped: return log().info("Ad Skipped");
         case pkg::ShowResult::Finished:
-            RewardedAdCompletedCallback();
+            if (takeOwed(owedRewardZorvat_)) RewardedAdCompletedCallback();
             return log().info("Ad Finished. Rewarding player...");
     }
 }
@@ -246,7 +262,7 @@ void AdsManager::ShowApplovinAd(int sceneIndex) {
     pkg::ApplovinClient* client = networks_ ? &networks_->applovin() : nullptr;
     if (client && client->hasPreloadedInterstitial()) {
         log().info("ShowInter_Applovin");
-        client->showInterstitial();
+        client->showInterstitial(placementName(sceneIndex));
         client->preloadInterstitial();
         adfail = false;
         return;

@@ -5,12 +5,16 @@
 
 namespace game {
 
+bool ConsentScript::declinedThisRun = false;
+
 bool ConsentScript::showConsent(const md::Settings& settings) { return settings.getInt(keys::kShowConsent, 0) == 0; }
 
 bool ConsentScript::getuserconsent(const md::Settings& settings) { return settings.getInt(keys::kSetConsent, 0) != 0; }
 
 void ConsentScript::start() {
-    bool open = showConsent(settings());
+    // "Ask me later" means the next launch: asking again at every return to the menu in the
+    // same run would freeze the game each time over a question the player put off.
+    bool open = showConsent(settings()) && !declinedThisRun;
     time().setTimeScale(open ? 0.0f : 1.0f);
     if (settings().getInt(keys::kComingFromOtherScene, 0) == 1) {
         settings().setInt(keys::kComingFromOtherScene, 0);
@@ -67,6 +71,7 @@ void ConsentScript::No() {
 void ConsentScript::Decline() {
     // The question stays open: it is asked again at the next start.
     closeDialog();
+    declinedThisRun = true;
     settings().setInt(keys::kSetConsent, 0);
     log().info("Consent: Decline pressed Consent Given " + std::to_string(settings().getInt(keys::kSetConsent, 0)));
     initializeAds(false);
@@ -83,7 +88,8 @@ void ConsentScript::reflect(md::Reflector<ConsentScript>& r) {
         .op<&ConsentScript::openPrivacyPolicy>("openPrivacyPolicy")
         .op<&ConsentScript::Yes>("Yes")
         .op<&ConsentScript::No>("No")
-        .op<&ConsentScript::Decline>("Decline");
+        .op<&ConsentScript::Decline>("Decline")
+        .classWide(&ConsentScript::resetClassWide);
 }
 
 }  // namespace game

@@ -15,6 +15,10 @@ public:
     std::string PrivacyPolicy;          // address of the privacy-policy page
     md::Handle<md::GameObject> dialog;  // the consent panel
 
+    // Declined in this run: a later opening of the menu in the same run does not ask again and
+    // starts the ads without consent; the next launch asks again.
+    static bool declinedThisRun;
+
     // The question is still open.
     static bool showConsent(const md::Settings& settings);
     // Consent was given (any stored value but 0).
@@ -30,6 +34,7 @@ public:
     void Decline();
 
     static void reflect(md::Reflector<ConsentScript>& r);
+    static void resetClassWide() { declinedThisRun = false; }
 
 private:
     void closeDialog();

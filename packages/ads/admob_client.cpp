@@ -27,10 +27,10 @@ void InterstitialAd::load(const AdRequest& request) {
     ad_.load();
 }
 
-void InterstitialAd::show() {
-    if (!ad_.show()) return;
+void InterstitialAd::show(const std::string& placement) {
+    if (!ad_.show(placement)) return;
     ++shows_;
-    client_.countShow(AdKind::Interstitial);
+    client_.countShow(AdKind::Interstitial, placement);
 }
 
 BannerView::BannerView(AdmobClient& client, std::string adUnit, BannerSize size, BannerPosition position)
@@ -42,19 +42,24 @@ void BannerView::load(const AdRequest& request) {
 }
 
 RewardedVideoAd::RewardedVideoAd(AdmobClient& client, AdSimulation& simulation) : client_(client), ad_(simulation) {
-    ad_.listener.loaded = [this] { each([](Handlers& h) { return h.loaded ? h.loaded() : void(); }); };
-    ad_.listener.failedToLoad = [this](const std::string& message) {
-        each([&](Handlers& h) { return h.failedToLoad ? h.failedToLoad(message) : void(); });
+    // The events start on the network's thread; the handlers run when the main loop collects them.
+    auto send = [this](auto call) { client_.thread().post([this, call] { each(call); }); };
+    ad_.listener.loaded = [send] { send([](Handlers& h) { return h.loaded ? h.loaded() : void(); }); };
+    ad_.listener.failedToLoad = [send](const std::string& message) {
+        send([message](Handlers& h) { return h.failedToLoad ? h.failedToLoad(message) : void(); });
     };
-    ad_.listener.opened = [this] {
-        each([](Handlers& h) { return h.opening ? h.opening() : void(); });
-        each([](Handlers& h) { return h.started ? h.started() : void(); });
+    ad_.listener.opened = [send] {
+        send([](Handlers& h) { return h.opening ? h.opening() : void(); });
+        send([](Handlers& h) { return h.started ? h.started() : void(); });
     };
-    // A video watched to its end grants the reward, then closes.
-    ad_.listener.closed = [this] {
+    // A video watched to its end grants the reward, then closes; one closed sooner only closes.
+    ad_.listener.closed = [this, send](bool watchedToEnd) {
         Reward r = reward;
-        each([&](Handlers& h) { return h.rewarded ? h.rewarded(r) : void(); });
-        each([](Handlers& h) { return h.closed ? h.closed() : void(); });
+        auto rewarded = [r](Handlers& h) { return h.rewarded ? h.rewarded(r) : void(); };
+        bool grant = watchedToEnd && !client_.chaos.missingReward;
+        if (grant && !client_.chaos.rewardAfterClose) send(rewarded);
+        send([](Handlers& h) { return h.closed ? h.closed() : void(); });
+        if (grant && client_.chaos.rewardAfterClose) send(rewarded);
     };
 }
 
@@ -79,8 +84,8 @@ void RewardedVideoAd::load(const AdRequest& request, const std::string& adUnit) 
     ad_.load();
 }
 
-void RewardedVideoAd::show() {
-    if (ad_.show()) client_.countShow(AdKind::RewardedVideo);
+void RewardedVideoAd::show(const std::string& placement) {
+    if (ad_.show(placement)) client_.countShow(AdKind::RewardedVideo, placement);
 }
 
 AdmobClient::AdmobClient() : rewarded_(std::make_unique<RewardedVideoAd>(*this, simulation_)) {}
@@ -108,13 +113,37 @@ int AdmobClient::visibleBanners() const {
 }
 
 void AdmobClient::step(float seconds) {
-    std::erase_if(interstitials_, [](const auto& w) { return w.expired(); });
+    std::erase_if(interstitials_, [](const auto& ad) { return ad.use_count() == 1 && !ad->ad().showing(); });
     // Views the game dropped and that are off screen are gone for good.
     std::erase_if(banners_, [](const auto& b) { return b.use_count() == 1 && !b->visible(); });
     auto live = interstitials_;
-    for (auto& w : live)
-        if (auto ad = w.lock()) ad->step(seconds);
+    for (auto& ad : live) ad->step(seconds);
     rewarded_->step(seconds);
+}
+
+void AdmobClient::countShow(AdKind kind, const std::string& placement) {
+    ++(kind == AdKind::RewardedVideo ? rewardedShows_ : interstitialShows_);
+    if (reportShow) reportShow(kind, placement);
+}
+
+SimulatedAd* AdmobClient::showingAd(AdKind& kind) {
+    if (rewarded_->ad().showing()) {
+        kind = AdKind::RewardedVideo;
+        return &rewarded_->ad();
+    }
+    for (auto& ad : interstitials_)
+        if (ad->ad().showing()) {
+            kind = AdKind::Interstitial;
+            return &ad->ad();
+        }
+    return nullptr;
+}
+
+std::vector<const BannerView*> AdmobClient::bannersOnScreen() const {
+    std::vector<const BannerView*> on;
+    for (auto& b : banners_)
+        if (b->visible()) on.push_back(b.get());
+    return on;
 }
 
 void AdmobClient::record(AdKind kind, const std::string& adUnit, const AdRequest& request) {

@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the first ad network's client: interstitials, one shared rewarded video, and
 // banner views. Every request the client receives is kept, so the extras the game puts on them
-// can be checked.
+// can be checked. The rewarded video's events reach their handlers through the network's thread
+// (network_thread.h), on the main loop.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "packages/ads/network_thread.h"
 #include "packages/ads/simulated_ad.h"
 
 namespace pkg {
@@ -25,6 +27,9 @@ struct AdRequest {
 
 enum class AdKind { Interstitial, RewardedVideo, Banner };
 
+// How a network reports each show it starts: the kind and the game's placement label.
+using ShowReport = std::function<void(AdKind, const std::string& placement)>;
+
 // What the client was asked to load, in order.
 struct ReceivedRequest {
     AdKind kind;
@@ -39,9 +44,10 @@ public:
     InterstitialAd(AdmobClient& client, std::string adUnit);
     void load(const AdRequest& request);
     bool isLoaded() const { return ad_.ready(); }
-    void show();
+    void show(const std::string& placement = {});
     const std::string& adUnit() const { return adUnit_; }
     int shows() const { return shows_; }
+    SimulatedAd& ad() { return ad_; }
     void step(float seconds) { ad_.step(seconds); }
 
 private:
@@ -103,7 +109,8 @@ public:
 
     void load(const AdRequest& request, const std::string& adUnit);
     bool isLoaded() const { return ad_.ready(); }
-    void show();
+    void show(const std::string& placement = {});
+    SimulatedAd& ad() { return ad_; }
     // What a watched video grants.
     Reward reward{"coins", 10};
     void step(float seconds) { ad_.step(seconds); }
@@ -145,13 +152,24 @@ public:
     void step(float seconds);
 
     void record(AdKind kind, const std::string& adUnit, const AdRequest& request);
-    void countShow(AdKind kind) { ++(kind == AdKind::RewardedVideo ? rewardedShows_ : interstitialShows_); }
+    void countShow(AdKind kind, const std::string& placement);
+
+    // The ad showing full screen now, if any, and its kind.
+    SimulatedAd* showingAd(AdKind& kind);
+    // Banner views on screen now.
+    std::vector<const BannerView*> bannersOnScreen() const;
+
+    NetworkThread& thread() { return thread_; }
+    AdChaos chaos;
+    ShowReport reportShow;
 
 private:
     AdSimulation simulation_;
+    NetworkThread thread_;
     bool initialized_ = false;
     std::string appId_;
-    std::vector<std::weak_ptr<InterstitialAd>> interstitials_;
+    // An interstitial on screen stays there until it closes, even when the game drops it.
+    std::vector<std::shared_ptr<InterstitialAd>> interstitials_;
     // A banner view stays on screen until hidden, even when the game drops it; the client keeps it.
     std::vector<std::shared_ptr<BannerView>> banners_;
     std::unique_ptr<RewardedVideoAd> rewarded_;

@@ -9,7 +9,7 @@ ApplovinClient::ApplovinClient() : ad_(simulation_) {
         emit("DISPLAYEDINTER");
         emit("VIDEOBEGAN");
     };
-    ad_.listener.closed = [this] {
+    ad_.listener.closed = [this](bool) {
         emit("VIDEOSTOPPED");
         emit("HIDDENINTER");
     };
@@ -24,29 +24,22 @@ void ApplovinClient::preloadInterstitial() {
     if (initialized_) ad_.load();
 }
 
-void ApplovinClient::showInterstitial() {
+void ApplovinClient::showInterstitial(const std::string& placement) {
     if (!hasPreloadedInterstitial()) return;
     ++shows_;
-    ad_.show();
+    ad_.show(placement);
+    if (reportShow) reportShow(AdKind::Interstitial, placement);
 }
 
 void ApplovinClient::receiveNativeEvent(std::string event) { emit(std::move(event)); }
 
-// Events wait for the next step, as they would coming from the network's own thread.
+// Events wait for the main loop to collect them, as they would coming from the network's own thread.
 void ApplovinClient::emit(std::string event) {
-    std::lock_guard lock(inboxMutex_);
-    inbox_.push_back(std::move(event));
+    thread_.post([this, event = std::move(event)] {
+        if (receiver_) receiver_(event);
+    });
 }
 
-void ApplovinClient::step(float seconds) {
-    std::vector<std::string> arrived;
-    {
-        std::lock_guard lock(inboxMutex_);
-        arrived.swap(inbox_);
-    }
-    for (auto& e : arrived)
-        if (receiver_) receiver_(e);
-    ad_.step(seconds);
-}
+void ApplovinClient::step(float seconds) { ad_.step(seconds); }
 
 }  // namespace pkg

@@ -3,12 +3,12 @@
 // Its events reach the game as text ("LOADED", "LOADFAILED", "DISPLAYEDINTER", "VIDEOBEGAN",
 // "VIDEOSTOPPED", "HIDDENINTER", "REWARDAPPROVEDINFO|<amount>|<currency>"). The native side of a
 // real client sends them from its own thread, so `receiveNativeEvent` may be called from any
-// thread; every event is handed to the receiver on the main loop.
+// thread; every event is handed to the receiver on the main loop (network_thread.h).
 #include <functional>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "packages/ads/admob_client.h"
+#include "packages/ads/network_thread.h"
 #include "packages/ads/simulated_ad.h"
 
 namespace pkg {
@@ -29,7 +29,7 @@ public:
 
     void preloadInterstitial();
     bool hasPreloadedInterstitial() const { return initialized_ && ad_.ready(); }
-    void showInterstitial();
+    void showInterstitial(const std::string& placement = {});
     int shows() const { return shows_; }
     int preloads() const { return ad_.loadRequests(); }
 
@@ -38,14 +38,19 @@ public:
     void receiveNativeEvent(std::string event);
 
     AdSimulation& simulation() { return simulation_; }
+    SimulatedAd* showingAd() { return ad_.showing() ? &ad_ : nullptr; }
 
-    // Main loop: hands over the events that arrived, then advances the ad.
+    // Advances the ad.
     void step(float seconds);
+
+    NetworkThread& thread() { return thread_; }
+    ShowReport reportShow;
 
 private:
     void emit(std::string event);
 
     AdSimulation simulation_;
+    NetworkThread thread_;
     SimulatedAd ad_;
     std::string sdkKey_;
     std::string consent_;
@@ -53,8 +58,6 @@ private:
     int initializeCalls_ = 0;
     int shows_ = 0;
     Receiver receiver_;
-    std::mutex inboxMutex_;
-    std::vector<std::string> inbox_;
 };
 
 }  // namespace pkg

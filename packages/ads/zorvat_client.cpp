@@ -19,11 +19,16 @@ ZorvatClient::Slot& ZorvatClient::slot(std::string_view name) {
     Slot* self = &s;
     // The client keeps its slots filled: a failed load is tried again, a closed ad replaced.
     ad->listener.failedToLoad = [ad](const std::string&) { ad->load(); };
-    ad->listener.closed = [this, ad, self] {
+    // A show closed before its end counts as skipped; the reward is the game's to give on a
+    // finished one.
+    ad->listener.closed = [this, ad, self](bool watchedToEnd) {
         ShowOptions done = std::move(self->pending);
         self->pending = {};
         ad->load();
-        if (done.resultCallback) done.resultCallback(nextResult);
+        if (!done.resultCallback || (watchedToEnd && chaos.missingReward)) return;
+        ShowResult result = watchedToEnd ? nextResult : ShowResult::Skipped;
+        auto callback = std::move(done.resultCallback);
+        thread_.post([callback, result] { callback(result); });
     };
     return s;
 }
@@ -39,9 +44,20 @@ void ZorvatClient::show(std::string_view name, ShowOptions options) {
         return;
     }
     Slot& s = slot(name);
+    std::string placement = options.placement;
     s.pending = std::move(options);
     ++s.shows;
-    s.ad->show();
+    s.ad->show(placement);
+    if (reportShow) reportShow(name == kDefaultSlot ? AdKind::Interstitial : AdKind::RewardedVideo, placement);
+}
+
+SimulatedAd* ZorvatClient::showingAd(AdKind& kind) {
+    for (auto& [name, s] : slots_)
+        if (s.ad->showing()) {
+            kind = name == kDefaultSlot ? AdKind::Interstitial : AdKind::RewardedVideo;
+            return s.ad.get();
+        }
+    return nullptr;
 }
 
 int ZorvatClient::shows(std::string_view name) const {

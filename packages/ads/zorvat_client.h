@@ -1,12 +1,15 @@
 #pragma once
 // Stand-in for the second ad network's client: named ad slots ("video" by default, and
-// "rewardedVideo"), which it fills by itself once initialised and again after each show.
+// "rewardedVideo"), which it fills by itself once initialised and again after each show. How a
+// show ended reaches the game's result handler through the network's thread, on the main loop.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "packages/ads/admob_client.h"
+#include "packages/ads/network_thread.h"
 #include "packages/ads/simulated_ad.h"
 
 namespace pkg {
@@ -15,6 +18,7 @@ enum class ShowResult { Failed, Skipped, Finished };
 
 struct ShowOptions {
     std::function<void(ShowResult)> resultCallback;
+    std::string placement;  // the game's label for where the ad shows
 };
 
 class ZorvatClient {
@@ -31,11 +35,18 @@ public:
     void show(std::string_view slot = kDefaultSlot, ShowOptions options = {});
 
     AdSimulation& simulation() { return simulation_; }
-    // How the next shows end.
+    // How the next shows that run to their end end.
     ShowResult nextResult = ShowResult::Finished;
     int shows(std::string_view slot) const;
 
+    // The ad showing now, if any, and its kind (the default slot's are interstitials).
+    SimulatedAd* showingAd(AdKind& kind);
+
     void step(float seconds);
+
+    NetworkThread& thread() { return thread_; }
+    AdChaos chaos;
+    ShowReport reportShow;
 
 private:
     struct Slot {
@@ -46,6 +57,7 @@ private:
     Slot& slot(std::string_view name);
 
     AdSimulation simulation_;
+    NetworkThread thread_;
     bool initialized_ = false;
     bool testMode_ = false;
     int initializeCalls_ = 0;

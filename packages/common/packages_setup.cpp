@@ -2,7 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/registry/registry.h"
+#include "packages/ads/ad_network_settings.h"
 #include "packages/ads/ad_networks.h"
+#include "packages/ads/ad_screen.h"
 #include "packages/analytics/analytics_client.h"
 #include "packages/crossinput/axis_touch_button.h"
 #include "packages/crossinput/cross_input.h"
@@ -51,11 +53,13 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<SpeedReadout>("SpeedReadout");
     registry.add<ObjectivePointer>("ObjectivePointer");
     registry.add<CheckpointFlash>("CheckpointFlash");
+    registry.add<AdNetworkSettings>("AdNetworkSettings");
+    registry.add<AdScreen>("AdScreen");
 }
 
 void installPackageSubsystems(md::Engine& engine, const PackageSetup& setup) {
     engine.addSubsystem(std::make_unique<CrossInput>(engine));
-    engine.addSubsystem(std::make_unique<AdNetworks>());
+    engine.addSubsystem(std::make_unique<AdNetworks>(&engine.log()));
     md::Log& log = engine.log();
     AnalyticsClient::Options analytics;
     analytics.folder = setup.dataFolder;

@@ -73,7 +73,9 @@ TEST_F(ExecutableTest, ExitStatusesFollowTheKindOfProblem) {
 }
 
 TEST_F(ExecutableTest, TheTimelinesQuitEndsTheRunAndTheSameSeedRepeatsTheRunByteForByte) {
-    std::string timeline = write("t.txt", "# a comment\n0.5 key down W\n1.0 key up W  # trailing comment\n2.0 quit\n");
+    // The first run's consent question holds game time still until it is answered.
+    std::string timeline = write(
+        "t.txt", "# a comment\n0.25 click ConsentNo\n0.5 key down W\n1.0 key up W  # trailing comment\n2.0 quit\n");
     for (const char* name : {"a", "b"}) {
         fs::remove_all(dir / "data");
         Outcome o = runGame(headless({"--input", timeline, "--dump", (dir / (std::string(name) + ".json")).string(),
@@ -83,7 +85,7 @@ TEST_F(ExecutableTest, TheTimelinesQuitEndsTheRunAndTheSameSeedRepeatsTheRunByte
     EXPECT_EQ(readFile(dir / "a.json"), readFile(dir / "b.json"));
     EXPECT_EQ(readFile(dir / "a.log"), readFile(dir / "b.log"));
     auto dump = nlohmann::json::parse(readFile(dir / "a.json"));
-    EXPECT_NEAR(dump["time"].get<double>(), 2.0, 0.02);
+    EXPECT_NEAR(dump["time"].get<double>(), 1.75, 0.02);
     EXPECT_TRUE(fs::exists(dir / "data" / "log.txt"));
     EXPECT_TRUE(fs::exists(dir / "data" / "settings.db"));
     std::regex line(R"(^\d+\.\d{3} (debug|info|warning|error) .*)");

@@ -41,7 +41,7 @@ TEST_F(AdsCallTest, WithoutAnAdManagerEveryCallDoesNothing) {
     calls().BigBannerCall(0);
     calls().HideBigBanner();
     calls().HideSmallBAnner();
-    EXPECT_TRUE(nets().admob().requests().empty());
+    EXPECT_FALSE(nets().started());
     EXPECT_TRUE(t.log().messages().empty());
 }
 
@@ -102,7 +102,7 @@ TEST_F(AdsCallTest, InTheDemoSceneAdsComeOnlyAfterTheConsentAnswer) {
     calls().Addscall(0);
     t.run(2, 0.05f);
     calls().Addscall(0);
-    EXPECT_EQ(nets().admob().interstitialShows() + nets().applovin().shows() + nets().zorvat().shows("video"), 0);
+    EXPECT_FALSE(nets().started());  // no network client before the answer
     t->find("Consent")->get<game::ConsentScript>()->No();
     t.run(1.5, 0.05f);
     calls().Addscall(0);

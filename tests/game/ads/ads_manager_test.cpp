@@ -55,9 +55,14 @@ protected:
         t.run(1.5, kFrame);
     }
     pkg::AdNetworks& nets() { return *pkg::adNetworksOf(t.engine()); }
-    pkg::AdmobClient& admob() { return nets().admob(); }
-    pkg::ApplovinClient& applovin() { return nets().applovin(); }
-    pkg::ZorvatClient& zorvat() { return nets().zorvat(); }
+    // The clients, started early where a test sets them up before the manager starts them.
+    pkg::AdmobClient& admob() { return started().admob(); }
+    pkg::ApplovinClient& applovin() { return started().applovin(); }
+    pkg::ZorvatClient& zorvat() { return started().zorvat(); }
+    pkg::AdNetworks& started() {
+        nets().start();
+        return nets();
+    }
     int interstitialRequests() {
         int n = 0;
         for (auto& r : admob().requests()) n += r.kind == pkg::AdKind::Interstitial;
@@ -272,9 +277,7 @@ TEST_F(AdsManagerTest, RequestsBeforeStartUpShowNothingAndCreateNoClientObjects)
     m.ShowBanner(0);
     m.HideBanner();
     m.HideBigBanner();
-    EXPECT_TRUE(admob().requests().empty());
-    EXPECT_FALSE(zorvat().isInitialized());
-    EXPECT_EQ(applovin().preloads(), 0);
+    EXPECT_FALSE(nets().started());
 }
 
 TEST_F(AdsManagerTest, TheThirdNetworksLinesWithAndWithoutAnAd) {
@@ -321,6 +324,7 @@ TEST_F(AdsManagerTest, AWatchedVideoIsRewardedOnceEvenAfterSeveralStartUps) {
     t.run(1.5, kFrame);
     EXPECT_EQ(t.log().count("HandleRewardBasedVideoLoaded event received"), 1);
     ASSERT_TRUE(m.ShowRewardedVideo(6));
+    t.frames(1, kFrame);  // the network's events reach the game on the next frame
     EXPECT_EQ(t.log().count("HandleRewardBasedVideoOpened event received"), 1);
     EXPECT_EQ(t.log().count("HandleRewardBasedVideoStarted event received"), 1);
     t.run(3.5, kFrame);
@@ -442,4 +446,27 @@ TEST_F(AdsManagerThreads, EventsSentFromTheNetworksThreadAreHandledOnTheMainLoop
     for (auto& s : senders) s.join();
     t.frames(1, kFrame);
     EXPECT_EQ(t.log().count("Rewarded 10 coins"), 2 * kEach);
+}
+
+TEST(AdsManagerContent, MistakesInTheNetworksSettingsAreContentErrorsWithTheirPlace) {
+    struct Case {
+        const char* settings;
+        const char* place;
+        const char* message;
+    };
+    for (const Case& c : {Case{R"("admob": {"fill": "Sometimes"})", "admob.fill", "AdFill member"},
+                          Case{R"("zorvat": {"fillChance": 1.5})", "zorvat.fillChance", "from 0 to 1"},
+                          Case{R"("applovin": {"showSecond": 3})", "applovin.showSecond", "unknown field"},
+                          Case{R"("applovin": {"loadSeconds": -1})", "applovin.loadSeconds", "0 or more"},
+                          Case{R"("chaos": {"lateCallbacks": true})", "chaos.lateCallbacks", "a number"}}) {
+        test::TestEngine t;
+        std::string scene =
+            std::string(R"({"objects": [{"name": "Ads", "components": [{"type": "AdNetworkSettings", )") + c.settings +
+            "}]}]}";
+        EXPECT_FALSE(t->loadSceneFromJson("Bad", nlohmann::json::parse(scene))) << c.settings;
+        ASSERT_FALSE(t->contentErrors().empty()) << c.settings;
+        std::string all = t->contentErrors()[0].toString();
+        EXPECT_NE(all.find(c.message), std::string::npos) << all;
+        EXPECT_NE(all.find(c.place), std::string::npos) << all;
+    }
 }

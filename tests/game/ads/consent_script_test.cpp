@@ -130,6 +130,21 @@ TEST_F(ConsentTest, DeclineAsksAgainAtTheNextLaunchAndYesIsRememberedForGood) {
     EXPECT_EQ(ads->initialized, std::vector<bool>{true});
 }
 
+TEST_F(ConsentTest, DeclineHoldsForTheRestOfTheRunWithoutConsent) {
+    launch({});
+    consent().Decline();
+    // The menu opens again in the same run: no question, no freeze, the ads without consent.
+    (*t)->destroy(*(*t)->find("Consent"));
+    t->frames(1);
+    t->load(R"({"objects": [{"name": "Consent", "components": [{"type": "ConsentScript", "dialog": "Consent/Dialog"}],
+        "children": [{"name": "Dialog", "active": true}]}]})");
+    t->frames(1);
+    EXPECT_FALSE((*t)->find("Consent")->findChild("Dialog")->activeSelf());
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_EQ(ads->initialized, (std::vector<bool>{false, false}));
+    EXPECT_EQ(t->log().count("Consent Given as False"), 1);
+}
+
 TEST_F(ConsentTest, ThePrivacyPageCountsAsAnsweredAtTheNextLaunchOnly) {
     launch({});
     consent().openPrivacyPolicy();

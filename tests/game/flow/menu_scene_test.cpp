@@ -15,7 +15,8 @@ namespace {
 
 class ShippedMenu : public ::testing::Test {
 protected:
-    ShippedMenu() : t({}, MD_SOURCE_CONTENT) {}
+    // A player who has answered the consent question: the menu runs without it.
+    ShippedMenu() : t({}, MD_SOURCE_CONTENT) { t->settings().setInt("showConsent", 1); }
 
     void load(const std::string& menuScreen) {
         game::GameManager::MenuScreen = menuScreen;

@@ -14,6 +14,7 @@ TEST(PlaceholderLevels, EachIsWonAfterItsStartAndNextLeadsBackToTheLevelSelectio
         SCOPED_TRACE(level);
         test::TestEngine t{{}, MD_SOURCE_CONTENT};
         t->settings().setInt("LevelsUnlocked", level);
+        t->settings().setInt("showConsent", 1);  // answered: the menu asks no question
         ASSERT_TRUE(t->loadSceneNow("Level-" + std::to_string(level)));
         EXPECT_EQ(t->activeSceneBuildIndex(), level);
         t.frames(1);

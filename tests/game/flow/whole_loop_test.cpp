@@ -1,6 +1,8 @@
-// The whole loop through the executable, from a fresh data folder: the splash, the main menu,
-// Play, the level selection, level 1 driven to the station and won, Next, and the level selection
-// again with level 2 pressable; then a second run on the same data folder.
+// The whole loop through the executable, from a fresh data folder: the consent question, the
+// splash, the main menu, Play, the level selection, the loading interstitial closed, level 1
+// driven to the station and won, the level-complete interstitial closed, Next, and the level
+// selection again with level 2 pressable; then a second run on the same data folder, which asks
+// no question.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -78,22 +80,33 @@ using WholeLoop = md::test::FolderTest;
 
 TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTheNextRun) {
     std::string output;
-    // The splash's first page, seen from a data folder of its own.
+    // A first run asks for consent before anything else: the game stands still under the
+    // question, and no ad network has started. Seen from a data folder of its own.
     ASSERT_EQ(runGame(dir / "peek", {"--seconds", "4", "--dump", (dir / "splash.json").string()}, output), 0) << output;
     nlohmann::json splash = readJson(dir / "splash.json");
+    EXPECT_TRUE(shown(splash, "ConsentDialog/Dialog"));
+    EXPECT_EQ(splash["timeScale"], 0);
+    EXPECT_EQ(output.find("FromAds"), std::string::npos) << output;
     EXPECT_TRUE(shown(splash, "MenuCanvas/Splash/Disclaimer"));
     EXPECT_FALSE(shown(splash, "MenuCanvas/MainMenu"));
 
-    // The main menu is up at 14 s and takes presses once the fade is over; the selection comes
-    // 7.75 s after Play, the level 7 s after its button. Level 1 is a straight drive to the station.
+    // Each step waits for the one before, so a step added in between moves the later times on.
+    // Consent at 1 s starts the splash; the main menu is up at 15 s and takes presses once the
+    // fade is over; the selection comes 7.75 s after Play, the level 7 s after its button, with
+    // the loading interstitial over its start panel (closable 3 s after it shows). Level 1 is a
+    // straight drive to the station; the level-complete interstitial covers the Next button
+    // until it is closed.
     std::string loop = write("loop.txt",
-                             "16 click Play\n"
-                             "25 click Level1\n"
-                             "33.5 click Start\n"
-                             "35 key down W\n"
-                             "50 key up W\n"
-                             "51 click Next\n"
-                             "64 quit\n");
+                             "1 click ConsentYes\n"
+                             "17 click Play\n"
+                             "26 click Level1\n"
+                             "36.5 click AdClose\n"
+                             "37 click Start\n"
+                             "38.5 key down W\n"
+                             "53.5 key up W\n"
+                             "54 click AdClose\n"
+                             "55 click Next\n"
+                             "68 quit\n");
     fs::path data = dir / "data";
     output.clear();
     ASSERT_EQ(runGame(data, {"--input", loop, "--dump", (dir / "loop.json").string()}, output), 0) << output;
@@ -106,6 +119,9 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
         "LevelDesignEvents/NextLevelClicked/Level1",
     };
     EXPECT_EQ(analyticsRows(data), expected) << output;
+    // The interstitials a player met on the way, each named by its network and placement.
+    EXPECT_NE(output.find("info Applovin shows an interstitial for Loading2"), std::string::npos) << output;
+    EXPECT_NE(output.find("info Admob shows an interstitial for Complete"), std::string::npos) << output;
     nlohmann::json end = readJson(dir / "loop.json");
     EXPECT_EQ(end["scene"], "1-Menu");
     EXPECT_TRUE(shown(end, "MenuCanvas/LevelSelect"));
@@ -113,11 +129,14 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
     EXPECT_TRUE(pressable(end, 2));
     EXPECT_FALSE(pressable(end, 3));
 
-    // Started again on the same data folder: Play, and level 2 is still pressable.
+    // Started again on the same data folder: no question, the networks start with the stored
+    // answer at once, Play, and level 2 is still pressable.
     std::string again = write("again.txt", "16 click Play\n25 quit\n");
     output.clear();
     ASSERT_EQ(runGame(data, {"--input", again, "--dump", (dir / "again.json").string()}, output), 0) << output;
     nlohmann::json second = readJson(dir / "again.json");
+    EXPECT_FALSE(shown(second, "ConsentDialog/Dialog"));
+    EXPECT_NE(output.find("Consent Given as True"), std::string::npos) << output;
     EXPECT_TRUE(shown(second, "MenuCanvas/LevelSelect"));
     EXPECT_TRUE(pressable(second, 2));
     EXPECT_FALSE(pressable(second, 3));

@@ -18,6 +18,7 @@ struct Events {
     int loaded = 0;
     int opened = 0;
     int closed = 0;
+    int watchedToEnd = 0;
     std::vector<std::string> failures;
 };
 
@@ -25,7 +26,10 @@ void listen(SimulatedAd& ad, Events& e) {
     ad.listener.loaded = [&e] { ++e.loaded; };
     ad.listener.failedToLoad = [&e](const std::string& m) { e.failures.push_back(m); };
     ad.listener.opened = [&e] { ++e.opened; };
-    ad.listener.closed = [&e] { ++e.closed; };
+    ad.listener.closed = [&e](bool toEnd) {
+        ++e.closed;
+        e.watchedToEnd += toEnd;
+    };
 }
 
 void stepFor(SimulatedAd& ad, float seconds) {
@@ -85,6 +89,8 @@ TEST(AdNetworks, ClientsAdvanceOnFrameTimeAlsoWhileTheGameIsFrozen) {
     md::test::TestEngine t;
     AdNetworks* nets = adNetworksOf(t.engine());
     ASSERT_NE(nets, nullptr);
+    EXPECT_FALSE(nets->started());  // no client before the game starts the networks
+    nets->start();
     t->time().setTimeScale(0);
     auto ad = nets->admob().createInterstitial("unit");
     ad->load(AdRequest{}.addExtra("npa", "1"));
@@ -100,9 +106,11 @@ TEST(AdNetworks, ClientsAdvanceOnFrameTimeAlsoWhileTheGameIsFrozen) {
 
 TEST(AdNetworks, TheSecondNetworkRefillsItsSlotsAndReportsHowAShowEnded) {
     md::test::TestEngine t;
+    adNetworksOf(t.engine())->start();
     ZorvatClient& z = adNetworksOf(t.engine())->zorvat();
     std::vector<ShowResult> results;
-    ShowOptions options{[&](ShowResult r) { results.push_back(r); }};
+    ShowOptions options;
+    options.resultCallback = [&](ShowResult r) { results.push_back(r); };
     z.show("rewardedVideo", options);  // not initialised
     z.initialize("game", true);
     t.run(1.1, 0.1f);
@@ -120,6 +128,7 @@ TEST(AdNetworks, TheSecondNetworkRefillsItsSlotsAndReportsHowAShowEnded) {
 
 TEST(AdNetworks, TheThirdNetworkNeedsItsKeyAndSendsItsEventsAsText) {
     md::test::TestEngine t;
+    adNetworksOf(t.engine())->start();
     ApplovinClient& a = adNetworksOf(t.engine())->applovin();
     std::vector<std::string> events;
     a.setEventReceiver([&](const std::string& e) { events.push_back(e); });
@@ -144,6 +153,7 @@ TEST(AdNetworks, TheThirdNetworkNeedsItsKeyAndSendsItsEventsAsText) {
 // Events a network's own thread sends arrive at the receiver on the main loop, during a frame.
 TEST(AdNetworksThreads, EventsFromOtherThreadsAreHandedOverOnTheMainLoop) {
     md::test::TestEngine t;
+    adNetworksOf(t.engine())->start();
     ApplovinClient& a = adNetworksOf(t.engine())->applovin();
     const std::thread::id mainThread = std::this_thread::get_id();
     int received = 0;
@@ -169,4 +179,125 @@ TEST(AdNetworksThreads, EventsFromOtherThreadsAreHandedOverOnTheMainLoop) {
     t.frames(1, 0.01f);
     EXPECT_EQ(received, kThreads * kEach);
     EXPECT_TRUE(allOnMain);
+}
+
+// What share of `loads` loads of a network with `sim` are filled.
+int filled(AdSimulation sim, int loads) {
+    sim.loadSeconds = 0.1f;
+    SimulatedAd ad(sim);
+    int n = 0;
+    for (int i = 0; i < loads; ++i) {
+        ad.load();
+        ad.step(0.2f);
+        n += ad.ready();
+    }
+    return n;
+}
+
+TEST(AdSimulation, FillIsAlwaysNeverOrASeededChanceThatRepeatsForTheSameSeed) {
+    AdSimulation always;
+    AdSimulation never;
+    never.fill = AdFill::Never;
+    AdSimulation half;
+    half.fill = AdFill::Chance;
+    half.fillChance = 0.5f;
+    half.seed = 7;
+    AdSimulation otherSeed = half;
+    otherSeed.seed = 8;
+    EXPECT_EQ(filled(always, 50), 50);
+    EXPECT_EQ(filled(never, 50), 0);
+    int a = filled(half, 200);
+    EXPECT_GT(a, 60);
+    EXPECT_LT(a, 140);
+    EXPECT_EQ(filled(half, 200), a);  // the same seed, the same fills
+    // The sequence itself follows the seed.
+    auto pattern = [](AdSimulation sim) {
+        sim.loadSeconds = 0.1f;
+        SimulatedAd ad(sim);
+        std::string p;
+        for (int i = 0; i < 40; ++i) {
+            ad.load();
+            ad.step(0.2f);
+            p += ad.ready() ? 'x' : '.';
+        }
+        return p;
+    };
+    EXPECT_EQ(pattern(half), pattern(half));
+    EXPECT_NE(pattern(half), pattern(otherSeed));
+}
+
+TEST(AdSimulation, ThePlayerClosesAShowOnlyAfterItsCountdownAndThatShowDoesNotRunToItsEnd) {
+    AdSimulation sim;
+    sim.loadSeconds = 0.1f;
+    sim.showSeconds = 5;
+    sim.closableAfter = 2;
+    SimulatedAd ad(sim);
+    Events e;
+    listen(ad, e);
+    EXPECT_FALSE(ad.close());  // nothing shows
+    ad.load();
+    stepFor(ad, 0.2f);
+    ASSERT_TRUE(ad.show("Pause"));
+    EXPECT_EQ(ad.placement(), "Pause");
+    stepFor(ad, 1.5f);
+    EXPECT_NEAR(ad.secondsUntilClosable(), 0.5f, 1e-4f);
+    EXPECT_FALSE(ad.close());
+    stepFor(ad, 0.5f);
+    EXPECT_TRUE(ad.close());
+    EXPECT_EQ(e.closed, 1);
+    EXPECT_EQ(e.watchedToEnd, 0);
+    EXPECT_EQ(ad.placement(), "");
+    // Left alone, a show ends by itself after its time, watched to the end.
+    ad.load();
+    stepFor(ad, 0.2f);
+    ASSERT_TRUE(ad.show());
+    stepFor(ad, 5.1f);
+    EXPECT_EQ(e.closed, 2);
+    EXPECT_EQ(e.watchedToEnd, 1);
+}
+
+TEST(AdNetworks, ARewardedVideoClosedBeforeItsEndGrantsNothingOnEitherNetwork) {
+    md::test::TestEngine t;
+    AdNetworks& nets = *adNetworksOf(t.engine());
+    nets.start();
+    int rewards = 0;
+    int closes = 0;
+    RewardedVideoAd::Handlers h;
+    h.rewarded = [&](const RewardedVideoAd::Reward&) { ++rewards; };
+    h.closed = [&] { ++closes; };
+    RewardedVideoAd& video = nets.admob().rewardedVideo();
+    video.subscribe(h);
+    std::vector<ShowResult> results;
+    ShowOptions options;
+    options.resultCallback = [&](ShowResult r) { results.push_back(r); };
+    nets.zorvat().initialize("game", false);
+    video.load(AdRequest{}, "unit");
+    t.run(1.1, 0.1f);
+    video.show("Rewarded");
+    nets.zorvat().show("rewardedVideo", options);
+    ASSERT_EQ(nets.onScreen().size(), 2u);
+    t.run(1.1, 0.1f);
+    for (AdOnScreen& a : nets.onScreen()) EXPECT_TRUE(a.ad->close()) << a.network;
+    t.frames(1, 0.1f);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Skipped}));
+}
+
+TEST(AdNetworks, EveryShowWritesOneLineWithTheNetworkTheKindAndThePlacement) {
+    md::test::TestEngine t;
+    AdNetworks& nets = *adNetworksOf(t.engine());
+    nets.start();
+    nets.applovin().setSdkKey("key");
+    nets.applovin().initializeSdk();
+    nets.applovin().preloadInterstitial();
+    nets.zorvat().initialize("game", false);
+    t.run(1.1, 0.1f);
+    t.log().clear();
+    nets.applovin().showInterstitial("Fail");
+    ShowOptions options;
+    options.placement = "Rewarded";
+    nets.zorvat().show("rewardedVideo", options);
+    EXPECT_EQ(t.log().messages(), (std::vector<std::string>{"Applovin shows an interstitial for Fail",
+                                                            "Zorvat shows a rewarded video for Rewarded"}));
 }
