@@ -141,6 +141,20 @@ def explosion(rng):
     return out
 
 
+def impact(rng):
+    """A car's hit: a dull thud with a short crunch of metal over it."""
+    n = count(0.6)
+    crunch = lowpass(highpass(noise(n, rng), 700), 4000)
+    env_crunch = envelope(n, 0.002, 0.07)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += TAU * (70 + 50 * math.exp(-t * 20)) / RATE
+        ring = math.sin(TAU * 520 * t) * math.exp(-t * 18)
+        out.append(math.sin(phase) * math.exp(-t * 9) + 0.8 * crunch[i] * env_crunch[i] + 0.15 * ring)
+    return out
+
+
 def water_spray(rng):
     """A hose's jet: bright, steady noise with a slight flutter."""
     def make(n):
@@ -265,7 +279,7 @@ def menu_theme(rng):
 
 CLIPS = {
     "engine_loop": engine_loop, "tyre_squeal": tyre_squeal, "siren": siren,
-    "missile_launch": missile_launch, "explosion": explosion, "water_spray": water_spray,
+    "missile_launch": missile_launch, "explosion": explosion, "impact": impact, "water_spray": water_spray,
     "fire_crackle": fire_crackle, "rain": rain, "wind": wind, "ui_click": ui_click,
     "level_complete": level_complete, "level_fail": level_fail, "menu_theme": menu_theme,
 }

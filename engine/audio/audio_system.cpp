@@ -114,6 +114,19 @@ bool AudioSystem::isPlaying(const AudioSource& source) const {
     return false;
 }
 
+void AudioSystem::playAt(const std::shared_ptr<const AudioClip>& clip, Vec3 position, float volume, float minDistance,
+                         float maxDistance) {
+    if (!clip) return;
+    Voice v;
+    v.volumeScale = volume;
+    v.settings.position = position;
+    v.settings.minDistance = minDistance;
+    v.settings.maxDistance = maxDistance;
+    v.settings.gain = volume * channelVolume(AudioChannel::Effects);
+    v.id = mixer_->start(clip, v.settings);
+    if (v.id) voices_.push_back(v);
+}
+
 void AudioSystem::playUi(const std::shared_ptr<const AudioClip>& clip, float volume) {
     if (!clip) return;
     Voice v;

@@ -52,6 +52,9 @@ public:
     void addListener(AudioListener& listener);
     void removeListener(AudioListener& listener);
 
+    // A clip played once at a place in the world, on the Effects channel (an impact).
+    void playAt(const std::shared_ptr<const AudioClip>& clip, Vec3 position, float volume, float minDistance,
+                float maxDistance);
     // A clip heard as it is on the UI channel, once (a button's click).
     void playUi(const std::shared_ptr<const AudioClip>& clip, float volume = 1);
     // The clip every clicked button plays ("" for none); content/sounds/ui_click.wav by default.

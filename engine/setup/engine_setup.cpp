@@ -4,6 +4,8 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/emitter_sound.h"
+#include "engine/audio/impact_sound.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/camera.h"
@@ -52,6 +54,8 @@ void registerEngineClasses(Registry& registry) {
     registry.add<ParticleLook>("ParticleLook");
     registry.add<AudioSource>("AudioSource");
     registry.add<AudioListener>("AudioListener");
+    registry.add<ImpactSound>("ImpactSound");
+    registry.add<EmitterSound>("EmitterSound");
 }
 
 void installSubsystems(Engine& engine) {

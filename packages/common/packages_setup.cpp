@@ -14,6 +14,7 @@
 #include "packages/vehicle/keyboard_driver.h"
 #include "packages/vehicle/stunt_detector.h"
 #include "packages/vehicle/vehicle.h"
+#include "packages/vehicle/vehicle_audio.h"
 #include "packages/vehicle/vehicle_selector.h"
 #include "packages/vehicle/vehicle_wheel.h"
 #include "packages/vehicle2/vehicle_controller.h"
@@ -27,6 +28,7 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<RotateTweens>("RotateTweens");
     registry.add<VehicleWheel>("VehicleWheel");
     registry.add<Vehicle>("Vehicle");
+    registry.add<VehicleAudio>("VehicleAudio");
     registry.add<StuntDetector>("StuntDetector");
     registry.add<ChaseCamera>("ChaseCamera");
     registry.add<KeyboardDriver>("KeyboardDriver");
