@@ -12,7 +12,10 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
 }
 uint16_t le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
 bool tagAt(const std::vector<uint8_t>& b, size_t at, const char* tag) {
-    return at + 4 <= b.size() && b[at] == tag[0] && b[at + 1] == tag[1] && b[at + 2] == tag[2] && b[at + 3] == tag[3];
+    if (at + 4 > b.size()) return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (b[at + i] != static_cast<uint8_t>(tag[i])) return false;
+    return true;
 }
 
 struct Format {

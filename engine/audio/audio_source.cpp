@@ -37,7 +37,7 @@ void AudioSource::Stop() {
     if (AudioSystem* audio = AudioSystem::of(engine())) audio->stop(*this);
 }
 
-void AudioSource::PlayOneShot(std::string clipName) {
+void AudioSource::PlayOneShot(const std::string& clipName) {
     std::string problem;
     auto found = SoundLibrary::find(&engine(), clipName, problem);
     if (!found) {

@@ -12,6 +12,8 @@
 // plays another clip once over whatever plays, at this source's place; a one-shot goes on to its
 // end even when its source is switched off. Volume and pitch may change while it plays.
 // Without an audio system (a test engine) nothing sounds, and nothing fails.
+#include <string>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/sound_ref.h"
@@ -47,7 +49,7 @@ public:
 
     void Play();
     void Stop();
-    void PlayOneShot(std::string clipName);
+    void PlayOneShot(const std::string& clipName);
     // The same with a clip in hand and a volume of its own (times `volume`).
     void playOneShot(const SoundRef& oneShot, float volumeScale = 1);
     void setVolume(float v) { volume = v; }

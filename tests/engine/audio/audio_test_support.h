@@ -38,7 +38,7 @@ struct Heard {
         int rises = 0;
         for (size_t i = 2; i < samples.size(); i += 2)
             if (samples[i - 2] < 0 && samples[i] >= 0) ++rises;
-        double seconds = static_cast<double>(samples.size() / 2) / sampleRate;
+        double seconds = static_cast<double>(samples.size()) / 2 / sampleRate;
         return seconds > 0 ? static_cast<float>(rises / seconds) : 0.0f;
     }
 };
