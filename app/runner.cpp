@@ -14,6 +14,7 @@
 #include "app/pointer_driver.h"
 #include "app/timeline.h"
 #include "app/window_frontend.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/graphics.h"
 #include "engine/registry/registry.h"
@@ -65,6 +66,9 @@ public:
         if (frontend_ && !frontend_->installRenderer(*engine_)) return exit_status::kFailure;
         pkg::installPackageSubsystems(*engine_,
                                       {data, options_.headless || options_.offscreen || options_.map, std::nullopt});
+        // Runs on frame time open no sound device: they mix in memory, unheard.
+        md::AudioSystem::install(
+            *engine_, frontend_ && !frontend_->offscreen() ? md::AudioOutput::Device : md::AudioOutput::Memory);
         if (!engine_->contentErrors().empty()) return contentFailure();
 
         std::string first = firstScene();

@@ -55,9 +55,9 @@ struct Direction {
 const Direction kDirections[] = {
     {"engine",   R"(^(game|packages|app)/)", "the engine knows no package, game or runner code"},
     {"packages", R"(^(game|app)/)",          "the packages stand on the engine alone"},
-    {"game",     R"(^(app|engine/render/|engine/physics/bullet/|SDL|GL/|EGL/|bullet/|btBullet|BulletDynamics/|BulletCollision/|LinearMath/))",
+    {"game",     R"(^(app|engine/render/|engine/physics/bullet/|SDL|GL/|EGL/|AL/|bullet/|btBullet|BulletDynamics/|BulletCollision/|LinearMath/))",
                  "the game sees the engine's own types, never the renderer or a platform library"},
-    {"packages", R"(^(engine/render/|engine/physics/bullet/|SDL|GL/|EGL/|bullet/|btBullet|BulletDynamics/|BulletCollision/|LinearMath/))",
+    {"packages", R"(^(engine/render/|engine/physics/bullet/|SDL|GL/|EGL/|AL/|bullet/|btBullet|BulletDynamics/|BulletCollision/|LinearMath/))",
                  "the packages see the engine's own types, never the renderer or a platform library"},
 };
 // clang-format on

@@ -56,6 +56,9 @@ public:
     void sample();
     // Lets go of every key, mouse button and touch at the next sample (the window lost focus).
     void releaseAll();
+    // Whether the game's window has the keyboard focus (a run without a window always has it).
+    void setFocused(bool on) { focused_ = on; }
+    bool focused() const { return focused_; }
 
     // Reading.
     bool key(Key k) const { return held_[index(k)]; }
@@ -108,6 +111,7 @@ private:
     std::vector<KeyEvent> queued_;
     std::vector<Axis> axes_;
     Vec3 acceleration_{};  // no sensor reads zero
+    bool focused_ = true;
 
     // Pointer events keep their order: a move then a press lands the press at the new place.
     struct PointerEvent {

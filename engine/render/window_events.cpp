@@ -183,6 +183,8 @@ bool WindowEvents::pump(Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 // Focus lost: a key released in another window would otherwise stay held.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.setFocused(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.setFocused(true);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: handleKey(e, input); break;

@@ -2,6 +2,11 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/emitter_sound.h"
+#include "engine/audio/impact_sound.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/image_effect.h"
@@ -47,6 +52,10 @@ void registerEngineClasses(Registry& registry) {
     registry.add<RaycastVehicle>("RaycastVehicle");
     registry.add<ParticleSystem>("ParticleSystem");
     registry.add<ParticleLook>("ParticleLook");
+    registry.add<AudioSource>("AudioSource");
+    registry.add<AudioListener>("AudioListener");
+    registry.add<ImpactSound>("ImpactSound");
+    registry.add<EmitterSound>("EmitterSound");
 }
 
 void installSubsystems(Engine& engine) {
@@ -55,6 +64,8 @@ void installSubsystems(Engine& engine) {
     engine.addSubsystem(std::make_unique<UiSystem>(engine));
     engine.addSubsystem(std::make_unique<AnimationSystem>(engine));
     engine.addSubsystem(std::make_unique<MeshLibrary>(engine.content()));
+    // The clips only; the sound itself (AudioSystem::install) is the runner's choice.
+    engine.addSubsystem(std::make_unique<SoundLibrary>(engine.content()));
 }
 
 }  // namespace md

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_system.h"
 
 namespace md {
 
@@ -24,7 +25,11 @@ void Button::onPointerUp(const PointerEventData&, bool over) {
     if (presses_ == 0 || --presses_ > 0) return;
     onReleased();
     onRelease.fire();
-    if (over && isInteractableHere()) onClick.fire();
+    if (!over || !isInteractableHere()) return;
+    // Only buttons that do something when clicked tell the UI (for its click sound): a pedal does not.
+    if (!onClick.empty())
+        if (UiSystem* ui = UiSystem::of(engine())) ui->buttonClicked(*this);
+    onClick.fire();
 }
 
 void Button::describe(nlohmann::json& out) const {

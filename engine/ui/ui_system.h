@@ -3,6 +3,7 @@
 // other pointer targets; at step 6 it advances cross-fades and tweens. It also answers where
 // things are: the draw list for the renderer, an element's rectangle on the screen, and what a
 // screen point hits. Canvases make themselves known to it while they are enabled.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 namespace md {
 
+class Button;
 class Canvas;
 class Component;
 
@@ -45,6 +47,13 @@ public:
     // `c` implements UiAnimated; it is advanced each frame until it says it is done.
     void startAnimation(Component& c);
 
+    // Told of every click of a button whose onClick does something, before its event fires
+    // (the audio system plays its click sound so). One listener; setting another replaces it.
+    void setClickListener(std::function<void(Button&)> listener) { clickListener_ = std::move(listener); }
+    void buttonClicked(Button& button) {
+        if (clickListener_) clickListener_(button);
+    }
+
     void afterInput() override;
     void animate(float dt, float unscaledDt) override;
 
@@ -55,6 +64,7 @@ private:
     PointerRouter router_;
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Handle<Component>> animations_;
+    std::function<void(Button&)> clickListener_;
 };
 
 }  // namespace md

@@ -22,6 +22,7 @@
 #include "packages/vehicle/stunt_detector.h"
 #include "packages/vehicle/surface.h"
 #include "packages/vehicle/vehicle.h"
+#include "packages/vehicle/vehicle_audio.h"
 #include "packages/vehicle/vehicle_selector.h"
 #include "packages/vehicle/vehicle_wheel.h"
 #include "packages/vehicle/water_turret.h"
@@ -38,6 +39,7 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<RotateTweens>("RotateTweens");
     registry.add<VehicleWheel>("VehicleWheel");
     registry.add<Vehicle>("Vehicle");
+    registry.add<VehicleAudio>("VehicleAudio");
     registry.add<StuntDetector>("StuntDetector");
     registry.add<ChaseCamera>("ChaseCamera");
     registry.add<KeyboardDriver>("KeyboardDriver");

@@ -1,11 +1,12 @@
-// The game's code stays on its side of the engine: its objects define and use no SDL, OpenGL or
-// Bullet symbol and nothing of the desktop renderer. The symbols are read from the built libraries
-// with `nm`, so code that reaches a platform library through some other header is caught too (the
-// include directions themselves are held by tests/include_directions_test.cpp).
+// The game's code stays on its side of the engine: its objects define and use no SDL, OpenGL,
+// Bullet or OpenAL symbol and nothing of the desktop renderer. The symbols are read from the built
+// libraries with `nm`, so code that reaches a platform library through some other header is caught
+// too (the include directions themselves are held by tests/include_directions_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -25,6 +26,7 @@ const std::map<std::string, std::regex>& forbiddenSymbols() {
         {"SDL", std::regex(R"(\bSDL_[A-Za-z])")},
         {"OpenGL", std::regex(R"(\b(gl|egl|glX|glew)[A-Z][A-Za-z0-9]*\b)")},
         {"Bullet", std::regex(R"(\bbt[A-Z][A-Za-z0-9_]*)")},
+        {"OpenAL", std::regex(R"(\b(al|alc)[A-Z][A-Za-z0-9]*\b)")},
         {"renderer",
          std::regex(R"(\bmd::(GlApi|Display|Renderer|WindowEvents|WindowPlatform|TextureStore|MeshPass|UiPass)\b)")}};
     return patterns;
@@ -57,7 +59,7 @@ std::string describe(const std::vector<Finding>& findings) {
     return out;
 }
 
-TEST(Boundary, TheGameAndThePackagesLinkNoSdlOpenGlOrBulletSymbol) {
+TEST(Boundary, TheGameAndThePackagesLinkNoSdlOpenGlBulletOrOpenAlSymbol) {
     std::vector<std::string> libraries = {MD_GAME_LIBRARY};
 #ifdef MD_PACKAGES_LIBRARY
     libraries.push_back(MD_PACKAGES_LIBRARY);
@@ -76,13 +78,35 @@ TEST(Boundary, TheSymbolCheckFindsThePlatformWhereItBelongs) {
         const char* library;
         const char* kind;
     };
-    const Case cases[] = {{MD_RENDER_LIBRARY, "SDL"}, {MD_RENDER_LIBRARY, "renderer"}, {MD_ENGINE_LIBRARY, "Bullet"}};
+    const Case cases[] = {{MD_RENDER_LIBRARY, "SDL"},
+                          {MD_RENDER_LIBRARY, "renderer"},
+                          {MD_ENGINE_LIBRARY, "Bullet"},
+                          {MD_ENGINE_LIBRARY, "OpenAL"}};
     for (const Case& c : cases) {
         bool ok = false;
         auto found = symbolsOf(c.library, forbiddenSymbols().at(c.kind), ok);
         if (!ok) GTEST_SKIP() << "nm cannot read " << c.library;
         EXPECT_FALSE(found.empty()) << c.kind << " in " << c.library;
     }
+}
+
+TEST(Boundary, OnlyTheEnginesAudioCodeIncludesTheSoundLibrary) {
+    const fs::path root = fs::path(MD_SOURCE_CONTENT).parent_path();
+    const std::regex include(R"(^\s*#\s*include\s*[<"]AL/)");
+    int including = 0;
+    for (const char* folder : {"engine", "packages", "game", "app"})
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            const std::string file = fs::relative(entry.path(), root).string();
+            while (std::getline(in, line))
+                if (std::regex_search(line, include)) {
+                    ++including;
+                    EXPECT_TRUE(file.starts_with("engine/audio/") && entry.path().extension() == ".cpp") << file;
+                }
+        }
+    EXPECT_GT(including, 0) << "the mixer includes the sound library's headers";
 }
 
 }  // namespace
