@@ -65,7 +65,9 @@ TEST_F(VehicleAudioTest, TheEnginesPitchRisesWithTheRevsAndItsVolumeWithTheLoad)
                                           (vehicle->redlineRpm - vehicle->idleRpm));
         EXPECT_NEAR(revving.hertz(), expected, expected * 0.1f) << rpm << " rpm";
         EXPECT_GT(revving.hertz(), lastHertz) << "rising at " << rpm << " rpm";
-        if (step == 0) EXPECT_GT(revving.rms(), idle.rms() * 1.5f) << "louder under load";
+        if (step == 0) {
+            EXPECT_GT(revving.rms(), idle.rms() * 1.5f) << "louder under load";
+        }
         lastHertz = revving.hertz();
     }
     EXPECT_GT(lastHertz, idle.hertz() * 1.5f) << "well above idle once the car is under way";
