@@ -148,7 +148,7 @@ def main():
         name = f"Police{k}"
         objects.append(car(name, "Police", at, ahead, [
             {"type": "WaypointDriver", "path": "RingBack", "targetSpeed": 12},
-            {"type": "ChaseDriver", "target": "Getaway", "topSpeed": 22, "giveUpDistance": 160, "spotDistance": 80,
+            {"type": "ChaseDriver", "target": "Getaway", "chaseOnStart": False, "topSpeed": 22, "giveUpDistance": 160, "spotDistance": 80,
              "caughtEvent": [{"target": name, "type": "ChaseDriver", "op": "startChase"}]},
         ], "#1c2a5a"))
     objects.append({"template": "Helicopter", "name": "Chopper", "position": [sky[0][0], 25, sky[0][1]],

@@ -10,7 +10,7 @@
 // Scene events: `startChase`, `stopChase` (back to the patrol), `setTarget`. The dump shows its
 // state, the distance to the target and, while patrolling, the waypoint driver's own state.
 //
-//   {"type": "ChaseDriver", "target": "PlayerCar", "topSpeed": 30, "caughtEvent": [...]}
+//   {"type": "ChaseDriver", "target": "PlayerCar", "topSpeed": 40, "caughtEvent": [...]}
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -31,7 +31,7 @@ public:
 
     md::Handle<md::GameObject> target;
     bool chaseOnStart = true;
-    float topSpeed = 30;         // m/s
+    float topSpeed = 40;         // m/s: the Car template tops out at about 46
     float predictTime = 1;       // seconds ahead it aims, at most
     float ramDistance = 12;      // metres: closer than this it drives straight at the target
     float giveUpDistance = 120;  // metres

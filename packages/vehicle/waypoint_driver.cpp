@@ -141,8 +141,13 @@ void WaypointDriver::rejoin() {
 }
 
 void WaypointDriver::fixedUpdate() {
-    if (!vehicle_ || waypointCount() == 0) return;
+    if (!vehicle_) return;
     Vehicle& v = *vehicle_;
+    if (waypointCount() == 0) {
+        // Its path was taken away (or switched off): it stops rather than drive on blind.
+        if (state_ != State::Stopped) pilot_.hold(v);
+        return;
+    }
     const float dt = time().fixedDeltaTime();
     const md::Vec3 at = transform().position();
     switch (state_) {

@@ -209,6 +209,14 @@ TEST(WaypointDriverTest, StopAndStartFromSceneEventsAndTheDumpShowsStateAndWaypo
     t.run(4);
     EXPECT_NEAR(bus->get<pkg::Vehicle>()->speed(), 0, 0.2f) << "brought to a halt";
     EXPECT_EQ(state(*driver), "stopped");
+
+    // Given no path at all, it halts too rather than drive on with its last pedals.
+    driver->startDriving();
+    t.run(3);
+    ASSERT_GT(bus->get<pkg::Vehicle>()->speed(), 5);
+    driver->setPath(nullptr);
+    t.run(5);
+    EXPECT_NEAR(bus->get<pkg::Vehicle>()->speed(), 0, 0.2f);
 }
 
 TEST(WaypointDriverTest, TheSameSceneDrivesTheSameWayEveryTime) {
