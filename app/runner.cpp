@@ -145,6 +145,12 @@ private:
             // Without a renderer this logs that the screenshot was skipped.
             case Kind::Screenshot: md::captureScreenshot(*engine_, e.element); break;
             case Kind::Quit: return true;
+            case Kind::FocusLost:
+                // As the window does: what is held goes up, as nothing reaches the game meanwhile.
+                engine_->input().releaseAll();
+                engine_->input().queueFocus(false);
+                break;
+            case Kind::FocusGained: engine_->input().queueFocus(true); break;
             case Kind::Click:
             case Kind::Press:
             case Kind::Release: pointerEvent(e); break;

@@ -52,8 +52,12 @@ std::string parseLine(const std::string& text, TimelineEvent& e) {
         e.kind = Kind::Screenshot;
     } else if (kind == "quit") {
         e.kind = Kind::Quit;
+    } else if (kind == "focus") {
+        std::string what;
+        if (!(in >> what) || (what != "lost" && what != "gained")) return "expected \"focus lost\" or \"focus gained\"";
+        e.kind = what == "lost" ? Kind::FocusLost : Kind::FocusGained;
     } else {
-        return "unknown event \"" + kind + "\" (key, click, press, release, tilt, screenshot, quit)";
+        return "unknown event \"" + kind + "\" (key, click, press, release, tilt, screenshot, focus, quit)";
     }
     std::string extra;
     if (in >> extra) return "unexpected \"" + extra + "\" at the end of the line";

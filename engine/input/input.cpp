@@ -38,6 +38,12 @@ void Input::sample() {
         held_[i] = e.down;
     }
     queued_.clear();
+    focusLost_ = false;
+    for (bool focused : queuedFocus_) {
+        if (focused_ && !focused) focusLost_ = true;
+        focused_ = focused;
+    }
+    queuedFocus_.clear();
     applyPointerEvents();
     collectPointers();
 }

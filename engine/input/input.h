@@ -53,6 +53,8 @@ public:
     // what a touch reads in a frame without news).
     void queueTouch(int id, TouchPhase phase, Vec2 screenPosition);
     void setAcceleration(Vec3 g) { acceleration_ = g; }
+    // The window (or, on a phone, the app) gained or lost the player's attention.
+    void queueFocus(bool focused) { queuedFocus_.push_back(focused); }
     void sample();
     // Lets go of every key, mouse button and touch at the next sample (the window lost focus).
     void releaseAll();
@@ -63,6 +65,9 @@ public:
     bool keyUp(Key k) const { return up_[index(k)]; }
     bool anyKeyDown() const;
     Vec3 acceleration() const { return acceleration_; }
+    bool hasFocus() const { return focused_; }
+    // The focus went away during the frame's events (also when it came back among them).
+    bool focusLost() const { return focusLost_; }
 
     Vec2 mousePosition() const { return mousePosition_; }
     bool mouseButton(int b) const { return validButton(b) && mouseHeld_[static_cast<size_t>(b)]; }
@@ -108,6 +113,9 @@ private:
     std::vector<KeyEvent> queued_;
     std::vector<Axis> axes_;
     Vec3 acceleration_{};  // no sensor reads zero
+    std::vector<bool> queuedFocus_;
+    bool focused_ = true;
+    bool focusLost_ = false;
 
     // Pointer events keep their order: a move then a press lands the press at the new place.
     struct PointerEvent {

@@ -5,6 +5,7 @@
 #include "game/ads/ads_call.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/consent_script.h"
+#include "game/common/register_player_options.h"
 #include "game/controls/add_buoyancy.h"
 #include "game/controls/airborne_stunt_detector.h"
 #include "game/controls/basic_camera_input.h"
@@ -87,6 +88,7 @@ void registerAll(md::Registry& registry) {
     registry.add<LevelChecker>("LevelChecker");
     registry.add<StarsCalculate>("StarsCalculate");
     registry.add<WaitToWin>("WaitToWin");
+    registerPlayerOptions(registry);
     registry.add<TimedEvent>("TimedEvent");
     registry.add<ActivateDeactive>("ActivateDeactive");
     registry.add<ActivateOnEnable>("ActivateOnEnable");

@@ -1,0 +1,15 @@
+#include "game/common/register_player_options.h"
+
+#include "engine/registry/registry.h"
+#include "game/level/pause_on_focus_loss.h"
+#include "game/level/progress_display.h"
+
+namespace game {
+
+void registerPlayerOptions(md::Registry& registry) {
+    registry.add<LevelBadges>("LevelBadges");
+    registry.add<BestTimeText>("BestTimeText");
+    registry.add<PauseOnFocusLoss>("PauseOnFocusLoss");
+}
+
+}  // namespace game
