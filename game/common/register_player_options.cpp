@@ -1,12 +1,14 @@
 #include "game/common/register_player_options.h"
 
 #include "engine/registry/registry.h"
+#include "game/flow/control_choice.h"
 #include "game/level/pause_on_focus_loss.h"
 #include "game/level/progress_display.h"
 
 namespace game {
 
 void registerPlayerOptions(md::Registry& registry) {
+    registry.add<ControlChoice>("ControlChoice");
     registry.add<LevelBadges>("LevelBadges");
     registry.add<BestTimeText>("BestTimeText");
     registry.add<PauseOnFocusLoss>("PauseOnFocusLoss");

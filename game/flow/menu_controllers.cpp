@@ -5,6 +5,7 @@
 #include "game/common/analytics.h"
 #include "game/common/settings_keys.h"
 #include "game/flow/black_fade.h"
+#include "game/flow/control_choice.h"
 #include "game/flow/exit.h"
 #include "game/flow/store_page.h"
 #include "game/level/game_manager.h"
@@ -62,6 +63,13 @@ md::Routine MenuControllers::_Loading() {
     FadeToBlack();
     co_await md::seconds(2);
     SplashPanel->setActive(false);
+    // A first run chooses its controls before the main menu; the choice opens the menu.
+    auto* choice = engine().findObjectOfType<ControlChoice>();
+    if (choice && choice->pending()) choice->open();
+    else openMainMenu();
+}
+
+void MenuControllers::openMainMenu() {
     MainMenuPanel->setActive(true);
     Menu_Anims();
 }

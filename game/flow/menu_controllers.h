@@ -49,6 +49,8 @@ public:
 
     void Menu_Anims();
     void FadeToBlack();
+    // The splash's last step: the main menu with its buttons' tween.
+    void openMainMenu();
     void FadeFromBlack();
 
     static void reflect(md::Reflector<MenuControllers>& r);

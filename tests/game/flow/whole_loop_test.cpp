@@ -1,6 +1,6 @@
-// The whole loop through the executable, from a fresh data folder: the splash, the main menu,
-// Play, the level selection, level 1 driven to the station and won, Next, and the level selection
-// again with level 2 pressable; then a second run on the same data folder.
+// The whole loop through the executable, from a fresh data folder: the splash, the choice of
+// controls, the main menu, Play, the level selection, level 1 driven to the station and won, Next, and the level
+// selection again with level 2 pressable; then a second run on the same data folder.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -72,6 +72,24 @@ std::vector<std::string> analyticsRows(const fs::path& data) {
     return rows;
 }
 
+// One step of a player's way through the game: its event, a wait after the step before.
+struct Step {
+    double after;
+    std::string event;
+};
+
+// The timeline of `steps`: a step added in the middle (a new first-run question, say) moves every
+// later one by its wait, so the rest need no new times.
+std::string timeline(const std::vector<Step>& steps) {
+    std::ostringstream out;
+    double at = 0;
+    for (const Step& s : steps) {
+        at += s.after;
+        out << at << " " << s.event << "\n";
+    }
+    return out.str();
+}
+
 using WholeLoop = md::test::FolderTest;
 
 }  // namespace
@@ -84,16 +102,17 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
     EXPECT_TRUE(shown(splash, "MenuCanvas/Splash/Disclaimer"));
     EXPECT_FALSE(shown(splash, "MenuCanvas/MainMenu"));
 
-    // The main menu is up at 14 s and takes presses once the fade is over; the selection comes
-    // 7.75 s after Play, the level 7 s after its button. Level 1 is a straight drive to the station.
-    std::string loop = write("loop.txt",
-                             "16 click Play\n"
-                             "25 click Level1\n"
-                             "33.5 click Start\n"
-                             "35 key down W\n"
-                             "50 key up W\n"
-                             "51 click Next\n"
-                             "64 quit\n");
+    // The splash ends at 14 s with the choice of controls; the main menu takes presses once its
+    // tween is over; the selection comes 7.75 s after Play, the level 7 s after its button.
+    // Level 1 is a straight drive to the station.
+    std::string loop = write("loop.txt", timeline({{14.5, "click ChoiceWheel"},
+                                                   {1.5, "click Play"},
+                                                   {9, "click Level1"},
+                                                   {8.5, "click Start"},
+                                                   {1.5, "key down W"},
+                                                   {15, "key up W"},
+                                                   {1, "click Next"},
+                                                   {13, "quit"}}));
     fs::path data = dir / "data";
     output.clear();
     ASSERT_EQ(runGame(data, {"--input", loop, "--dump", (dir / "loop.json").string()}, output), 0) << output;
@@ -112,13 +131,32 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
     EXPECT_TRUE(pressable(end, 1));
     EXPECT_TRUE(pressable(end, 2));
     EXPECT_FALSE(pressable(end, 3));
+    EXPECT_FALSE(shown(end, "MenuCanvas/ControlChoice/Panel"));
 
-    // Started again on the same data folder: Play, and level 2 is still pressable.
-    std::string again = write("again.txt", "16 click Play\n25 quit\n");
+    // Started again on the same data folder: no choice this time, Play, and level 2 is still
+    // pressable.
+    std::string again = write("again.txt", timeline({{16, "click Play"}, {9, "quit"}}));
     output.clear();
     ASSERT_EQ(runGame(data, {"--input", again, "--dump", (dir / "again.json").string()}, output), 0) << output;
     nlohmann::json second = readJson(dir / "again.json");
     EXPECT_TRUE(shown(second, "MenuCanvas/LevelSelect"));
     EXPECT_TRUE(pressable(second, 2));
     EXPECT_FALSE(pressable(second, 3));
+}
+
+TEST_F(WholeLoop, TheControlsChosenOnTheFirstRunAreTheLayoutLevelOneStartsOn) {
+    std::string output;
+    std::string run = write(
+        "tilt.txt", timeline({{14.5, "click ChoiceTilt"}, {1.5, "click Play"}, {9, "click Level1"}, {8.5, "quit"}}));
+    ASSERT_EQ(runGame(dir / "data", {"--input", run, "--dump", (dir / "tilt.json").string()}, output), 0) << output;
+    nlohmann::json level = readJson(dir / "tilt.json");
+    ASSERT_EQ(level["scene"], "Level-1");
+    EXPECT_TRUE(shown(level, "HUD/InGame/TiltPedals/tiltRaceBtn"));
+    EXPECT_FALSE(shown(level, "HUD/InGame/Pedals/RaceBtn"));
+    EXPECT_FALSE(shown(level, "HUD/InGame/SteeringArrows"));
+    bool tilt = false;
+    const nlohmann::json manager = dumpedObject(level, "LevelManager");
+    for (auto& c : manager["components"])
+        if (c["type"] == "GameManager") tilt = c["fields"]["useTilt"].get<bool>();
+    EXPECT_TRUE(tilt);
 }
