@@ -24,8 +24,10 @@ GamepadControls::GamepadControls(md::Engine& engine)
     : engine_(engine), cross_(pkg::CrossInput::of(engine)), source_(cross_.newSource()) {}
 
 void GamepadControls::feedAxis(const char* name, float value) {
+    value = std::clamp(value, -1.0f, 1.0f);
+    held_[name] = value;
     // Held again every frame: an on-screen control's return to neutral drops every hold.
-    if (value != 0) cross_.holdAxis(name, source_, std::clamp(value, -1.0f, 1.0f));
+    if (value != 0) cross_.holdAxis(name, source_, value);
     else cross_.releaseAxis(name, source_);
 }
 

@@ -15,6 +15,7 @@
 // keys and the left stick lean the reported device acceleration left and right.
 #include <array>
 #include <cstddef>
+#include <map>
 #include <string>
 
 #include "engine/input/keys.h"
@@ -35,6 +36,8 @@ public:
 
     // Once a frame, before the frame runs.
     void apply(const md::GamepadState& pad);
+    // The virtual axes the controller holds now (0: not held), for a replay's recording.
+    const std::map<std::string, float>& heldAxes() const { return held_; }
 
     // The buttons Start presses, by the end of their path, first shown one wins.
     static const std::array<const char*, 4> kStartTargets;
@@ -53,6 +56,7 @@ private:
     md::GamepadState previous_;
     bool touchDown_ = false;
     md::Vec2 touchAt_;
+    std::map<std::string, float> held_;
 };
 
 class TiltStandIn {

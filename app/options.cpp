@@ -42,6 +42,7 @@ std::string usage() {
            "  --seed N            seed of the random source (default: from the clock)\n"
            "  --log FILE          also write the log to FILE\n"
            "  --dump FILE         at exit, write the state of every live object as JSON\n"
+           "  --replay FILE       play a recorded level run again (the data folder's replays/)\n"
            "  --stats             print draw calls and frame figures (with a renderer)\n"
            "  --check-content     load every scene and template without running them; report every error\n"
            "  --help              this text\n"
@@ -88,9 +89,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             unsigned long long n = 0;
             if (!value(v) || !parseNumber(v, n)) return fail("--seed needs a whole number from 0");
             o.seed = n;
-        } else if (a == "--input" || a == "--data-dir" || a == "--content" || a == "--log" || a == "--dump") {
+        } else if (a == "--input" || a == "--data-dir" || a == "--content" || a == "--log" || a == "--dump" ||
+                   a == "--replay") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             if (a == "--input") o.input = v;
+            else if (a == "--replay") o.replay = v;
             else if (a == "--data-dir") o.dataDir = v;
             else if (a == "--content") o.content = v;
             else if (a == "--log") o.log = v;
@@ -101,6 +104,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (o.scene && o.buildIndex) return fail("give --scene or --build-index, not both");
     if (o.headless && o.offscreen) return fail("give --headless or --offscreen, not both");
+    if (o.replay && (o.scene || o.buildIndex))
+        return fail("a replay starts in its own level: no --scene or --build-index");
     return result;
 }
 

@@ -3,21 +3,52 @@
 //   0.5 key down W     2.0 key up W     3.0 click Start     3.5 press RaceBtn     5.0 release RaceBtn
 //   4.0 tilt 0.2 0 -0.9     6.0 screenshot out/a.png     7.0 focus lost     8.0 focus gained
 //   9.0 quit
+// Replays of recorded runs use a few more, which scripts may use too:
+//   touch 3 began 0.25 0.8   a finger (id, phase began/moved/ended/canceled) at fractions of the
+//                            screen from its top-left corner
+//   mouse move 0.5 0.5       mouse down 0     mouse up 0     (buttons 0 primary, 1, 2)
+//   axis Horizontal -0.4     a virtual axis held by a game controller (0 lets go)
+//   frame 0.0166667          the frame time of the frames from here on
+//   end                      the recorded run ended here
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/math/vec.h"
 
 namespace app {
 
 struct TimelineEvent {
-    enum class Kind { KeyDown, KeyUp, Click, Press, Release, Tilt, Screenshot, Quit, FocusLost, FocusGained };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        Click,
+        Press,
+        Release,
+        Tilt,
+        Screenshot,
+        Quit,
+        FocusLost,
+        FocusGained,
+        Touch,
+        MouseMove,
+        MouseButton,
+        Axis,
+        Frame,
+        End
+    };
     double time = 0;
     Kind kind = Kind::Quit;
     md::Key key = md::Key::None;
     std::string element;  // click, press, release: an element's name or path; screenshot: a file
     md::Vec3 tilt;
+    int id = 0;  // touch: the finger; mouse button: the button
+    md::TouchPhase phase = md::TouchPhase::Began;
+    bool down = false;    // mouse button
+    double x = 0, y = 0;  // touch, mouse move: fractions of the screen
+    double value = 0;     // axis: the value held; frame: the frame time
+    std::string axis;     // axis: its name
     int line = 0;
 };
 

@@ -100,6 +100,14 @@ void Engine::tick(float realDeltaSeconds) {
     compactHooks();
 }
 
+void Engine::restoreTime(const Time::Snapshot& s) {
+    time_.time_ = s.time;
+    time_.unscaledTime_ = s.unscaledTime;
+    time_.fixedAccumulator_ = s.fixedAccumulator;
+    time_.setTimeScale(s.timeScale);
+    clock_.store(time_.unscaledTime_, std::memory_order_relaxed);
+}
+
 void Engine::runPendingStarts() {
     // Index loop: a start may enable others, whose starts join this same pass.
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
@@ -484,6 +492,7 @@ bool Engine::installScene(const std::string& name, int buildIndex, std::vector<s
     for (auto& r : roots_)
         if (!r->persistent_) old.push_back(r.get());
     for (GameObject* o : old) destroyNow(*o);
+    for (auto& s : subsystems_) s->sceneStarting(name, buildIndex);
     sceneName_ = name;
     buildIndex_ = buildIndex;
     log_.debug("scene \"" + name + "\" loaded, build index " + std::to_string(buildIndex));

@@ -42,6 +42,8 @@ public:
     virtual void render() {}
     // Before the objects of the old scene are torn down at a scene switch.
     virtual void beforeSceneUnload() {}
+    // Once the old scene's objects are gone, before the new scene's objects wake.
+    virtual void sceneStarting(const std::string& /*name*/, int /*buildIndex*/) {}
 };
 
 struct EngineConfig {
@@ -140,6 +142,8 @@ public:
     int activeSceneBuildIndex() const { return buildIndex_; }
     // Content errors met while loading a scene; a runner stops on them.
     const std::vector<ContentError>& contentErrors() const { return contentErrors_; }
+    // Puts the clocks where a snapshot found them (a replay's start); between frames only.
+    void restoreTime(const Time::Snapshot& s);
 
     // Engine-side bookkeeping the components call.
     void enableComponent(Component& c);

@@ -29,6 +29,7 @@ void Input::queueTouch(int id, TouchPhase phase, Vec2 screenPosition) {
 }
 
 void Input::sample() {
+    if (sampleListener_) sampleListener_(*this);
     down_.fill(false);
     up_.fill(false);
     for (auto& e : queued_) {

@@ -8,6 +8,7 @@
 // Pointer positions are screen pixels with the origin at the top-left corner and y growing
 // downwards, as windows report them; the UI maps them into its canvas space.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,25 @@ public:
     // order: what the UI routes to its elements.
     const std::vector<Pointer>& pointers() const { return pointers_; }
 
+    // What the next sample applies, in the order it came; a recorder reads it when the sample
+    // begins (`setSampleListener`), so a replay can queue the same again.
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    // Pointer events keep their order: a move then a press lands the press at the new place.
+    struct PointerEvent {
+        enum class Kind { MouseMove, MouseButton, Touch } kind;
+        int id = 0;  // the mouse button or the touch id
+        bool down = false;
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 position;
+    };
+    const std::vector<KeyEvent>& queuedKeys() const { return queued_; }
+    const std::vector<PointerEvent>& queuedPointerEvents() const { return queuedPointer_; }
+    const std::vector<bool>& queuedFocus() const { return queuedFocus_; }
+    void setSampleListener(std::function<void(const Input&)> listener) { sampleListener_ = std::move(listener); }
+
     // Named axes: -1..1 from their keys ("Horizontal": A/D and the arrows, "Vertical": W/S and
     // the arrows, "Jump": Space). Content may define more.
     struct Axis {
@@ -106,10 +126,6 @@ private:
     std::array<bool, kKeys> held_{};
     std::array<bool, kKeys> down_{};
     std::array<bool, kKeys> up_{};
-    struct KeyEvent {
-        Key key;
-        bool down;
-    };
     std::vector<KeyEvent> queued_;
     std::vector<Axis> axes_;
     Vec3 acceleration_{};  // no sensor reads zero
@@ -117,15 +133,8 @@ private:
     bool focused_ = true;
     bool focusLost_ = false;
 
-    // Pointer events keep their order: a move then a press lands the press at the new place.
-    struct PointerEvent {
-        enum class Kind { MouseMove, MouseButton, Touch } kind;
-        int id = 0;  // the mouse button or the touch id
-        bool down = false;
-        TouchPhase phase = TouchPhase::Began;
-        Vec2 position;
-    };
     std::vector<PointerEvent> queuedPointer_;
+    std::function<void(const Input&)> sampleListener_;
     Vec2 mousePosition_;
     std::array<bool, kMouseButtons> mouseHeld_{};
     std::array<bool, kMouseButtons> mouseDown_{};

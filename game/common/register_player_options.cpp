@@ -4,6 +4,7 @@
 #include "game/flow/control_choice.h"
 #include "game/level/pause_on_focus_loss.h"
 #include "game/level/progress_display.h"
+#include "game/level/replay_controls.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void registerPlayerOptions(md::Registry& registry) {
     registry.add<LevelBadges>("LevelBadges");
     registry.add<BestTimeText>("BestTimeText");
     registry.add<PauseOnFocusLoss>("PauseOnFocusLoss");
+    registry.add<ReplayControls>("ReplayControls");
 }
 
 }  // namespace game
