@@ -46,6 +46,12 @@ public:
     virtual void sceneStarting(const std::string& /*name*/, int /*buildIndex*/) {}
 };
 
+// The player's picture quality: shares of what scenes ask for, 1 being as written.
+struct QualityScale {
+    float particleDensity = 1;  // particles emitted, of each system's rate and bursts
+    float fogDistance = 1;      // distance fog's start and end
+};
+
 struct EngineConfig {
     const Registry* registry = nullptr;
     Log* log = nullptr;
@@ -71,6 +77,8 @@ public:
     Time& time() { return time_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
+    QualityScale& quality() { return quality_; }
+    const QualityScale& quality() const { return quality_; }
     Log& log() { return log_; }
     Settings& settings() { return *settings_; }
     Platform& platform() { return platform_; }
@@ -188,6 +196,7 @@ private:
     Scheduler scheduler_;
     Input input_;
     Random random_;
+    QualityScale quality_;
     std::unique_ptr<ContentLibrary> content_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
 

@@ -2,6 +2,7 @@
 
 #include "engine/registry/registry.h"
 #include "game/flow/control_choice.h"
+#include "game/flow/settings_panel.h"
 #include "game/level/pause_on_focus_loss.h"
 #include "game/level/progress_display.h"
 #include "game/level/replay_controls.h"
@@ -10,6 +11,7 @@ namespace game {
 
 void registerPlayerOptions(md::Registry& registry) {
     registry.add<ControlChoice>("ControlChoice");
+    registry.add<SettingsPanel>("SettingsPanel");
     registry.add<LevelBadges>("LevelBadges");
     registry.add<BestTimeText>("BestTimeText");
     registry.add<PauseOnFocusLoss>("PauseOnFocusLoss");

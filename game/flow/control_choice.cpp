@@ -11,7 +11,7 @@ void ControlChoice::open() {
     if (Panel) Panel->setActive(true);
 }
 
-void ControlChoice::choose(std::string scheme) {
+void ControlChoice::choose(const std::string& scheme) {
     auto chosen = controlSchemeFromName(scheme);
     if (!chosen) {
         log().warning("ControlChoice: no control scheme \"" + scheme + "\" (buttons, wheel or tilt)");

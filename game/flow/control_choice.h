@@ -19,7 +19,7 @@ public:
     bool pending() const;
     void open();
     // "buttons", "wheel" or "tilt" (a button's argument).
-    void choose(std::string scheme);
+    void choose(const std::string& scheme);
 
     static void reflect(md::Reflector<ControlChoice>& r) {
         r.field<&ControlChoice::Panel>("Panel").op<&ControlChoice::choose>("choose");

@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
 #include "game/common/analytics.h"
+#include "game/common/player_settings.h"
 #include "game/common/settings_keys.h"
 #include "game/level/car_position.h"
 #include "game/level/control_layout.h"
@@ -26,12 +27,14 @@ void UIController::awake() {
 void UIController::start() {
     // Every level, restart and next level starts on the layout the player chose last.
     if (auto scheme = storedControlScheme(settings())) applyControlScheme(*this, *scheme);
+    applyPlayerSettings(engine());
 }
 
 void UIController::update() {
-    // Once a frame for as long as each key is held.
-    if (input().key(md::Key::L)) FireMissile();
-    if (input().key(md::Key::E)) btn_Respawn();
+    // Once a frame for as long as each key is held (L and E unless the player bound others).
+    md::Key fire = boundKey(settings(), "Fire"), respawn = boundKey(settings(), "Respawn");
+    if (fire != md::Key::None && input().key(fire)) FireMissile();
+    if (respawn != md::Key::None && input().key(respawn)) btn_Respawn();
 }
 
 void UIController::sendLevelEvent(const char* name, const char* parameter) {

@@ -24,6 +24,7 @@ public:
     float lookAroundRange = 150;  // degrees round the target at full horizontal look input
     float lookUpRange = 35;       // degrees up (or down) at full vertical look input
     float lookSpeed = 6;          // per second: how quickly the view follows the look inputs
+    bool calm = false;            // the player's reduced motion: follows at half these speeds
 
     // Follows `vehicle` from now on, placed behind it at once.
     void setTarget(md::GameObject* vehicle);
