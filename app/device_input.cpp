@@ -75,6 +75,7 @@ void GamepadControls::apply(const md::GamepadState& pad) {
     using K = md::Key;
     feedKey(B::A, K::Space, pad);
     feedKey(B::B, K::LeftShift, pad);
+    feedKey(B::B, K::Backspace, pad);  // back, in the menus
     feedKey(B::X, K::L, pad);
     feedKey(B::Y, K::E, pad);
     feedKey(B::RightShoulder, K::Return, pad);

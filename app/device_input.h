@@ -5,7 +5,7 @@
 //   right trigger     virtual axis "Accelerate", left trigger "Brake" (the pedals' axes), and
 //                     "Vertical" = right - left for vehicles driven by one pedal axis
 //   d-pad             the arrow keys
-//   A                 Space (hand-brake)          B      LeftShift (boost)
+//   A                 Space (hand-brake)          B      LeftShift (boost) and Backspace (back)
 //   X                 L (fire)                    Y      E (respawn)
 //   right shoulder    Return (skip, reset)        Back   Escape (the back action)
 //   Start             presses the on-screen button that pauses, resumes, starts or goes on,
