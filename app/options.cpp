@@ -43,6 +43,7 @@ std::string usage() {
            "  --log FILE          also write the log to FILE\n"
            "  --dump FILE         at exit, write the state of every live object as JSON\n"
            "  --replay FILE       play a recorded level run again (the data folder's replays/)\n"
+           "  --report [FILE.png] print the players' figures from the data folder; with a file, chart them\n"
            "  --stats             print draw calls and frame figures (with a renderer)\n"
            "  --check-content     load every scene and template without running them; report every error\n"
            "  --help              this text\n"
@@ -69,7 +70,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         else if (a == "--check-content") o.checkContent = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--stats") o.stats = true;
-        else if (a == "--dt") {
+        else if (a == "--report") {
+            o.report = true;
+            // The chart's file is optional: only a next word that is no option is taken.
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                o.reportChart = args[++i];
+                if (!o.reportChart->ends_with(".png")) return fail("--report writes its chart as a .png file");
+            }
+        } else if (a == "--dt") {
             float dt = 0;
             if (!value(v) || !parseNumber(v, dt) || !(dt > 0) || dt > 1)
                 return fail("--dt needs a frame time in seconds, above 0 and at most 1");

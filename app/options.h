@@ -23,6 +23,8 @@ struct Options {
     std::optional<std::string> log;
     std::optional<std::string> dump;
     std::optional<std::string> replay;
+    bool report = false;
+    std::optional<std::string> reportChart;  // --report FILE.png
 };
 
 struct ParsedOptions {
