@@ -197,8 +197,8 @@ bool writeReportChart(const ReportFigures& f, const std::filesystem::path& file,
             int bar = plotH * values[i] / most;
             c.fill(x0 + i * barW, top + plotH - bar, x0 + (i + 1) * barW - 2, top + plotH, colours[i]);
         }
-        c.text("Level " + std::to_string(level), static_cast<float>(left + g * groupW + groupW / 2), h - bottom + 26.0f,
-               15, ink, true);
+        c.text("Level " + std::to_string(level), static_cast<float>(left + g * groupW) + static_cast<float>(groupW) / 2,
+               h - bottom + 26.0f, 15, ink, true);
         ++g;
     }
     c.fill(left, top + plotH, w - right, top + plotH + 2, ink);

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/ui_system.h"
 #include "packages/vehicle/chase_camera.h"
 
 namespace game {
@@ -61,6 +62,10 @@ GraphicsQuality qualityOf(GraphicsPreset p) {
 
 bool reducedMotion(const md::Settings& settings) { return settings.getInt(player_keys::kReducedMotion, 0) == 1; }
 
+float storedUiScale(const md::Settings& settings) {
+    return std::clamp(finiteOr(settings.getFloat(player_keys::kUiScale, 1), 1), kMinUiScale, kMaxUiScale);
+}
+
 md::Key boundKey(const md::Settings& settings, std::string_view action) {
     md::Key fallback = md::Key::None;
     for (const KeyAction& a : kKeyActions)
@@ -82,6 +87,7 @@ void applyPlayerSettings(md::Engine& engine) {
     const md::Settings& s = engine.settings();
     GraphicsQuality q = qualityOf(storedGraphicsPreset(s));
     engine.quality() = {q.particleDensity, q.fogDistance};
+    if (auto* ui = md::UiSystem::of(engine)) ui->setScale(storedUiScale(s));
 
     // The keyboard axes the driving reads; the arrow keys stay on them whatever is bound.
     auto keys = [&](std::string_view action, md::Key also) {

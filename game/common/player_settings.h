@@ -7,6 +7,7 @@
 //   "TiltNeutral"      g (0): the device's x lean that counts as upright (tilt calibration)
 //   "GraphicsPreset"   low, medium or high (high): particle density and fog distance
 //   "ReducedMotion"    0 or 1 (0): no camera shake, a calmer chase camera
+//   "UiScale"          0.8 .. 1.2 (1): the size of every menu, panel and HUD element
 //   "Key.<action>"     a key name or "None": the keyboard binding of a driving action
 // The defaults leave everything as the game plays without them.
 #include <array>
@@ -29,6 +30,7 @@ inline constexpr const char* kSteerDeadZone = "SteerDeadZone";
 inline constexpr const char* kTiltNeutral = "TiltNeutral";
 inline constexpr const char* kGraphicsPreset = "GraphicsPreset";
 inline constexpr const char* kReducedMotion = "ReducedMotion";
+inline constexpr const char* kUiScale = "UiScale";
 }  // namespace player_keys
 
 struct SteeringFeel {
@@ -55,6 +57,9 @@ GraphicsQuality qualityOf(GraphicsPreset p);
 
 bool reducedMotion(const md::Settings& settings);
 
+inline constexpr float kMinUiScale = 0.8f, kMaxUiScale = 1.2f;
+float storedUiScale(const md::Settings& settings);
+
 // The driving actions the keyboard can be rebound for, their default keys, and the axes they feed.
 struct KeyAction {
     const char* name;  // "Accelerate", as the settings key "Key.Accelerate" and the panel write it
@@ -72,8 +77,9 @@ md::Key boundKey(const md::Settings& settings, std::string_view action);
 void bindKey(md::Settings& settings, std::string_view action, md::Key key);
 void resetKeyBindings(md::Settings& settings);
 
-// Puts what the store holds into effect: the keyboard axes of the bindings, and the graphics
-// quality for the engine's particle systems and fog. Called at start-up and after each change.
+// Puts what the store holds into effect: the keyboard axes of the bindings, the graphics quality
+// for the engine's particle systems and fog, the UI scale, and the chase cameras' calm. Called
+// when a level or the menu starts and after each change.
 void applyPlayerSettings(md::Engine& engine);
 
 }  // namespace game

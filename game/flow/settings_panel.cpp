@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/common/player_settings.h"
 #include "game/level/control_layout.h"
 #include "game/level/ui_controller.h"
@@ -37,6 +38,20 @@ int stepped(int current, int step, int count) { return ((current + step) % count
 
 }  // namespace
 
+void SettingsPanel::awake() {
+    applyPlayerSettings(engine());
+    keepReferenceSize();
+}
+
+void SettingsPanel::keepReferenceSize() {
+    // The rows fill the screen at the reference size, so they stay whole at any UI scale: they
+    // undo the scale (a player who set too large a scale can still set it back).
+    if (auto* ui = md::UiSystem::of(engine()); ui && content) {
+        const float s = 1 / ui->scale();
+        content->transform().setLocalScale({s, s, 1});
+    }
+}
+
 void SettingsPanel::open() {
     listening_.clear();
     refresh();
@@ -50,6 +65,7 @@ void SettingsPanel::close() {
 
 void SettingsPanel::changed() {
     applyPlayerSettings(engine());
+    keepReferenceSize();
     refresh();
 }
 
@@ -95,6 +111,13 @@ void SettingsPanel::changeGraphics(int step) {
 
 void SettingsPanel::toggleReducedMotion() {
     settings().setInt(player_keys::kReducedMotion, reducedMotion(settings()) ? 0 : 1);
+    changed();
+}
+
+void SettingsPanel::changeUiScale(int step) {
+    float v = std::clamp(std::round((storedUiScale(settings()) + static_cast<float>(step) * 0.1f) * 10) / 10,
+                         kMinUiScale, kMaxUiScale);
+    settings().setFloat(player_keys::kUiScale, v);
     changed();
 }
 
@@ -151,6 +174,7 @@ void SettingsPanel::refresh() {
     setText(tiltValue, "upright at " + fixed(f.tiltNeutral, 2) + " g");
     setText(graphicsValue, upper(graphicsPresetName(storedGraphicsPreset(s))));
     setText(motionValue, reducedMotion(s) ? "ON" : "OFF");
+    setText(uiScaleValue, std::to_string(static_cast<int>(std::lround(storedUiScale(s) * 100))) + " %");
     for (size_t i = 0; i < keyValues.size() && i < kKeyActions.size(); ++i) {
         md::Key k = boundKey(s, kKeyActions[i].name);
         setText(keyValues[i], listening_ == kKeyActions[i].name ? "press a key" : upper(md::keyName(k)));
@@ -160,12 +184,14 @@ void SettingsPanel::refresh() {
 
 void SettingsPanel::reflect(md::Reflector<SettingsPanel>& r) {
     r.field<&SettingsPanel::Panel>("Panel")
+        .field<&SettingsPanel::content>("content")
         .field<&SettingsPanel::controlsValue>("controlsValue")
         .field<&SettingsPanel::sensitivityValue>("sensitivityValue")
         .field<&SettingsPanel::deadZoneValue>("deadZoneValue")
         .field<&SettingsPanel::tiltValue>("tiltValue")
         .field<&SettingsPanel::graphicsValue>("graphicsValue")
         .field<&SettingsPanel::motionValue>("motionValue")
+        .field<&SettingsPanel::uiScaleValue>("uiScaleValue")
         .field<&SettingsPanel::prompt>("prompt")
         .field<&SettingsPanel::keyValues>("keyValues")
         .op<&SettingsPanel::open>("open")
@@ -176,6 +202,7 @@ void SettingsPanel::reflect(md::Reflector<SettingsPanel>& r) {
         .op<&SettingsPanel::calibrateTilt>("calibrateTilt")
         .op<&SettingsPanel::changeGraphics>("changeGraphics")
         .op<&SettingsPanel::toggleReducedMotion>("toggleReducedMotion")
+        .op<&SettingsPanel::changeUiScale>("changeUiScale")
         .op<&SettingsPanel::rebind>("rebind")
         .op<&SettingsPanel::unbind>("unbind")
         .op<&SettingsPanel::resetKeys>("resetKeys");

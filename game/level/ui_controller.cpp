@@ -27,7 +27,6 @@ void UIController::awake() {
 void UIController::start() {
     // Every level, restart and next level starts on the layout the player chose last.
     if (auto scheme = storedControlScheme(settings())) applyControlScheme(*this, *scheme);
-    applyPlayerSettings(engine());
 }
 
 void UIController::update() {

@@ -7,6 +7,7 @@
 #include "engine/scene/content_library.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/common/player_settings.h"
 #include "game/flow/settings_panel.h"
 #include "game/level/ui_controller.h"
@@ -64,6 +65,10 @@ TEST_F(SettingsPanelTest, EachSettingIsStoredInEffectAtOnceAndKeptForTheNextRun)
         EXPECT_FLOAT_EQ(RenderSettings::current(t->engine()).fogEnd, 150);
         p.toggleReducedMotion();
         EXPECT_TRUE((*t)->findObjectOfType<pkg::ChaseCamera>()->calm);
+        p.changeUiScale(1);
+        p.changeUiScale(1);
+        EXPECT_FLOAT_EQ(UiSystem::of(t->engine())->scale(), 1.2f);
+        EXPECT_EQ(p.uiScaleValue->text, "120 %");
         EXPECT_EQ(p.sensitivityValue->text, "2.0");
         EXPECT_EQ(p.deadZoneValue->text, "0.10");
         EXPECT_EQ(p.tiltValue->text, "upright at 0.25 g");
@@ -81,6 +86,7 @@ TEST_F(SettingsPanelTest, EachSettingIsStoredInEffectAtOnceAndKeptForTheNextRun)
     EXPECT_TRUE(game::UIController::UC->steeringWheel->activeInHierarchy());
     EXPECT_FLOAT_EQ((*t)->quality().fogDistance, 0.5f);
     EXPECT_TRUE((*t)->findObjectOfType<pkg::ChaseCamera>()->calm);
+    EXPECT_FLOAT_EQ(UiSystem::of(t->engine())->scale(), 1.2f);
     panel(*t).open();
     EXPECT_EQ(panel(*t).graphicsValue->text, "LOW");
     EXPECT_EQ(panel(*t).motionValue->text, "ON");
