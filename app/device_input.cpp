@@ -24,8 +24,10 @@ GamepadControls::GamepadControls(md::Engine& engine)
     : engine_(engine), cross_(pkg::CrossInput::of(engine)), source_(cross_.newSource()) {}
 
 void GamepadControls::feedAxis(const char* name, float value) {
+    value = std::clamp(value, -1.0f, 1.0f);
+    held_[name] = value;
     // Held again every frame: an on-screen control's return to neutral drops every hold.
-    if (value != 0) cross_.holdAxis(name, source_, std::clamp(value, -1.0f, 1.0f));
+    if (value != 0) cross_.holdAxis(name, source_, value);
     else cross_.releaseAxis(name, source_);
 }
 
@@ -76,6 +78,7 @@ void GamepadControls::apply(const md::GamepadState& pad) {
     using K = md::Key;
     feedKey(B::A, K::Space, pad);
     feedKey(B::B, K::LeftShift, pad);
+    feedKey(B::B, K::Backspace, pad);  // back, in the menus
     feedKey(B::X, K::L, pad);
     feedKey(B::Y, K::E, pad);
     feedKey(B::RightShoulder, K::Return, pad);

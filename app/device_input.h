@@ -7,7 +7,7 @@
 //   right stick       virtual axes "TurretHorizontal" and "TurretVertical" (up positive): the
 //                     fire truck's water cannon
 //   d-pad             the arrow keys
-//   A                 Space (hand-brake)          B      LeftShift (boost)
+//   A                 Space (hand-brake)          B      LeftShift (boost) and Backspace (back)
 //   X                 L (fire)                    Y      E (respawn)
 //   right shoulder    Return (skip, reset), and the virtual axis "Spray" while held
 //   Back              Escape (the back action)
@@ -18,6 +18,7 @@
 // keys and the left stick lean the reported device acceleration left and right.
 #include <array>
 #include <cstddef>
+#include <map>
 #include <string>
 
 #include "engine/input/keys.h"
@@ -38,6 +39,8 @@ public:
 
     // Once a frame, before the frame runs.
     void apply(const md::GamepadState& pad);
+    // The virtual axes the controller holds now (0: not held), for a replay's recording.
+    const std::map<std::string, float>& heldAxes() const { return held_; }
 
     // The buttons Start presses, by the end of their path, first shown one wins.
     static const std::array<const char*, 4> kStartTargets;
@@ -56,6 +59,7 @@ private:
     md::GamepadState previous_;
     bool touchDown_ = false;
     md::Vec2 touchAt_;
+    std::map<std::string, float> held_;
 };
 
 class TiltStandIn {

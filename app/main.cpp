@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "app/options.h"
+#include "app/report.h"
 #include "app/runner.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (parsed.options.checkContent) return app::checkContent(parsed.options);
+        if (parsed.options.report) return app::report(parsed.options);
         return app::run(parsed.options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "missiondrive: %s\n", e.what());

@@ -42,6 +42,8 @@ std::string usage() {
            "  --seed N            seed of the random source (default: from the clock)\n"
            "  --log FILE          also write the log to FILE\n"
            "  --dump FILE         at exit, write the state of every live object as JSON\n"
+           "  --replay FILE       play a recorded level run again (the data folder's replays/)\n"
+           "  --report [FILE.png] print the players' figures from the data folder; with a file, chart them\n"
            "  --stats             print draw calls and frame figures (with a renderer)\n"
            "  --map FILE.png      draw the scene from above with its triggers, checkpoints, paths and\n"
            "                      spawn points marked, write it to FILE.png and stop (after --seconds\n"
@@ -71,7 +73,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         else if (a == "--check-content") o.checkContent = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--stats") o.stats = true;
-        else if (a == "--dt") {
+        else if (a == "--report") {
+            o.report = true;
+            // The chart's file is optional: only a next word that is no option is taken.
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                o.reportChart = args[++i];
+                if (!o.reportChart->ends_with(".png")) return fail("--report writes its chart as a .png file");
+            }
+        } else if (a == "--dt") {
             float dt = 0;
             if (!value(v) || !parseNumber(v, dt) || !(dt > 0) || dt > 1)
                 return fail("--dt needs a frame time in seconds, above 0 and at most 1");
@@ -92,9 +101,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseNumber(v, n)) return fail("--seed needs a whole number from 0");
             o.seed = n;
         } else if (a == "--input" || a == "--data-dir" || a == "--content" || a == "--log" || a == "--dump" ||
-                   a == "--map") {
+                   a == "--map" || a == "--replay") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             if (a == "--input") o.input = v;
+            else if (a == "--replay") o.replay = v;
             else if (a == "--data-dir") o.dataDir = v;
             else if (a == "--content") o.content = v;
             else if (a == "--log") o.log = v;
@@ -106,6 +116,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (o.scene && o.buildIndex) return fail("give --scene or --build-index, not both");
     if (o.headless && o.offscreen) return fail("give --headless or --offscreen, not both");
+    if (o.replay && (o.scene || o.buildIndex))
+        return fail("a replay starts in its own level: no --scene or --build-index");
     return result;
 }
 

@@ -23,6 +23,9 @@ struct Options {
     std::optional<std::string> log;
     std::optional<std::string> dump;
     std::optional<std::string> map;  // draw the scene from above into this picture and stop
+    std::optional<std::string> replay;
+    bool report = false;
+    std::optional<std::string> reportChart;  // --report FILE.png
 };
 
 struct ParsedOptions {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <thread>
@@ -12,7 +13,10 @@
 #include "app/data_folder.h"
 #include "app/map_view.h"
 #include "app/pointer_driver.h"
+#include "app/replay_file.h"
+#include "app/replay_recorder.h"
 #include "app/timeline.h"
+#include "app/version.h"
 #include "app/window_frontend.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -23,7 +27,9 @@
 #include "engine/scene/state_dump.h"
 #include "engine/setup/engine_setup.h"
 #include "game/register_game.h"
+#include "packages/analytics/analytics_client.h"
 #include "packages/common/packages_setup.h"
+#include "packages/crossinput/cross_input.h"
 
 namespace app {
 namespace {
@@ -58,22 +64,32 @@ public:
         config.registry = &registry_;
         config.log = &log_;
         config.platform = platform_.get();
-        config.settings = md::Settings::open(data, log_);
+        // A replay from the command line leaves the player's settings and figures alone.
+        config.settings = options_.replay ? md::Settings::inMemory() : md::Settings::open(data, log_);
         config.contentFolder = contentFolder(options_.content);
         config.seed = options_.seed ? *options_.seed : std::random_device{}();
         engine_ = std::make_unique<md::Engine>(std::move(config));
         md::installSubsystems(*engine_);
         if (frontend_ && !frontend_->installRenderer(*engine_)) return exit_status::kFailure;
-        pkg::installPackageSubsystems(*engine_,
-                                      {data, options_.headless || options_.offscreen || options_.map, std::nullopt});
+        pkg::installPackageSubsystems(*engine_, {options_.replay ? std::filesystem::path() : data,
+                                                 options_.headless || options_.offscreen || options_.map,
+                                                 std::nullopt});
         // Runs on frame time open no sound device: they mix in memory, unheard.
         md::AudioSystem::install(
             *engine_, frontend_ && !frontend_->offscreen() ? md::AudioOutput::Device : md::AudioOutput::Memory);
+        auto recorder = std::make_unique<ReplayRecorder>(*engine_, data / "replays");
+        recorder_ = recorder.get();
+        engine_->addSubsystem(std::move(recorder));
         if (!engine_->contentErrors().empty()) return contentFailure();
 
-        std::string first = firstScene();
-        if (first.empty()) return exit_status::kBadInput;
-        if (!engine_->loadSceneNow(first)) return contentFailure();
+        if (options_.replay) {
+            std::string problem = startPlayback(*options_.replay);
+            if (!problem.empty()) return engine_->contentErrors().empty() ? bad(problem) : contentFailure();
+        } else {
+            std::string first = firstScene();
+            if (first.empty()) return exit_status::kBadInput;
+            if (!engine_->loadSceneNow(first)) return contentFailure();
+        }
         int status = loop();
         return finish(status);
     }
@@ -124,40 +140,197 @@ private:
         size_t next = 0;
         bool quit = false;
         for (uint64_t frame = 1; !quit; ++frame) {
-            double frameEnd = realTime ? frontend_->secondsSinceStart() : static_cast<double>(frame) * dt;
+            // A replay plays its recorded frame times; a window's frames take what the clock says.
+            float tick = playback_ ? playback_->nextFrameTime() : static_cast<float>(dt);
+            double frameEnd = realTime    ? frontend_->secondsSinceStart()
+                              : playback_ ? previousEnd + tick
+                                          : static_cast<double>(frame) * dt;
+            if (realTime && !playback_) tick = static_cast<float>(frameEnd - previousEnd);
             if (options_.seconds && frameEnd > *options_.seconds + dt * 0.5) break;
             frameTime_ = frameEnd;
+            recorder_->beginFrame(tick);
             while (next < timeline_.events.size() && timeline_.events[next].time <= frameEnd + 1e-9)
                 quit = apply(timeline_.events[next++]) || quit;
+            if (playback_) playback_->applyDue(*this);
+            else holdTimelineAxes();
             if (!inputError_.empty()) return bad(inputError_);
-            if (frontend_ && !frontend_->pumpEvents(*engine_)) quit = true;
-            engine_->tick(static_cast<float>(realTime ? frameEnd - previousEnd : dt));
+            if (frontend_ && !frontend_->pumpEvents(*engine_, !playback_)) quit = true;
+            if (frontend_ && !playback_) recorder_->controllerAxes(frontend_->controllerAxes());
+            engine_->tick(tick);
             previousEnd = frameEnd;
             if (pointers_) pointers_->afterFrame();
             if (!engine_->contentErrors().empty()) return contentFailure();
             if (engine_->platform().quitRequested()) quit = true;
+            // A press of "Watch replay" that a replay plays again belongs to the run, not to now.
+            const bool asked = engine_->platform().takeReplayRequest() && !playback_;
+            if (playback_ && playback_->ended()) quit = endPlayback() || quit;
+            if (asked) {
+                std::string problem = watchReplay();
+                if (!problem.empty()) engine_->log().warning(problem);
+                if (!engine_->contentErrors().empty()) return contentFailure();
+            }
             if (realTime) frontend_->pace();
             if (options_.map && !options_.seconds && timeline_.events.empty()) break;  // the scene as it starts
         }
         return exit_status::kOk;
     }
 
-    // Returns true for the timeline's quit.
+    // A replay being played: its events in order, its frame times, the axes it holds.
+    class Playback {
+    public:
+        Playback(Replay replay, pkg::CrossInput::Source source) : replay_(std::move(replay)), source_(source) {}
+
+        // The frame time of the coming frame: the last `frame` event at or before its start.
+        float nextFrameTime() {
+            const auto& events = replay_.timeline.events;
+            while (next_ < events.size() && events[next_].kind == TimelineEvent::Kind::Frame &&
+                   events[next_].time <= time_ + 1e-9)
+                dt_ = static_cast<float>(events[next_++].value);
+            return dt_;
+        }
+        // The events of the coming frame, before it runs.
+        void applyDue(Session& session) {
+            time_ += dt_;
+            const auto& events = replay_.timeline.events;
+            while (next_ < events.size() && events[next_].time <= time_ + 1e-9) {
+                const TimelineEvent& e = events[next_];
+                if (e.kind == TimelineEvent::Kind::Frame) break;  // the next frame's time
+                ++next_;
+                if (e.kind == TimelineEvent::Kind::End) ended_ = true;
+                else if (e.kind == TimelineEvent::Kind::Axis) axes_[e.axis] = static_cast<float>(e.value);
+                else session.applyInput(e);
+            }
+            // Held again every frame, as the controller holds them.
+            auto& cross = pkg::CrossInput::of(*session.engine_);
+            for (auto& [name, value] : axes_) {
+                if (value != 0) cross.holdAxis(name, source_, value);
+                else cross.releaseAxis(name, source_);
+            }
+        }
+        bool ended() const { return ended_ || next_ >= replay_.timeline.events.size(); }
+        void releaseAxes(pkg::CrossInput& cross) {
+            for (auto& [name, value] : axes_) cross.releaseAxis(name, source_);
+        }
+        const std::string& file() const { return file_; }
+        void setFile(std::string f) { file_ = std::move(f); }
+
+    private:
+        Replay replay_;
+        pkg::CrossInput::Source source_;
+        std::string file_;
+        size_t next_ = 0;
+        double time_ = 0;  // seconds since the level's start at the end of the frame played
+        float dt_ = 1.0f / 60;
+        bool ended_ = false;
+        std::map<std::string, float> axes_;
+    };
+
+    // Starts the replay in `file`; what keeps it from playing, or "".
+    std::string startPlayback(const std::string& file) {
+        Replay replay = readReplay(file, kGameVersion);
+        if (!replay.error.empty()) return replay.error;
+        const ReplayHeader h = replay.header;
+        if (engine_->content()->buildIndexOf(h.level) != h.buildIndex)
+            return file + ": the level " + h.level + " is not at build index " + std::to_string(h.buildIndex) +
+                   " in this game's build list";
+        // What the level reads as it starts, as it was then.
+        for (auto& [key, value] : h.settings) engine_->settings().setString(key, value);
+        if (auto* analytics = pkg::analyticsOf(*engine_)) analytics->setSuspended(true);
+        recorder_->expectReplay(h);
+        auto& cross = pkg::CrossInput::of(*engine_);
+        playback_ = std::make_unique<Playback>(std::move(replay), cross.newSource());
+        playback_->setFile(file);
+        lastReplay_ = file;
+        engine_->log().info("replay of " + h.level + " starts");
+        if (!engine_->loadSceneNow(h.level)) {
+            playback_.reset();
+            return "the replay's level " + h.level + " did not load";
+        }
+        return {};
+    }
+
+    // The replay has played its last frame. Returns true when the run ends with it (a replay
+    // from the command line without a window or a timeline); otherwise the player goes on.
+    bool endPlayback() {
+        playback_->releaseAxes(pkg::CrossInput::of(*engine_));
+        playback_.reset();
+        if (auto* analytics = pkg::analyticsOf(*engine_)) analytics->setSuspended(false);
+        engine_->log().info("replay ends");
+        const bool window = frontend_ && !frontend_->offscreen();
+        return options_.replay && !options_.input && !window;
+    }
+
+    // "Watch replay": the level run now being recorded ends here and plays again; after a
+    // replay, the same replay again.
+    std::string watchReplay() {
+        if (auto file = recorder_->finish()) lastReplay_ = file->string();
+        if (lastReplay_.empty()) return "there is no level run to replay";
+        return startPlayback(lastReplay_);
+    }
+
+    // Returns true for the timeline's quit. While a replay plays, the timeline's own input waits.
     bool apply(const TimelineEvent& e) {
         using Kind = TimelineEvent::Kind;
         switch (e.kind) {
-            case Kind::KeyDown: engine_->input().queueKey(e.key, true); break;
-            case Kind::KeyUp: engine_->input().queueKey(e.key, false); break;
-            case Kind::Tilt: engine_->input().setAcceleration(e.tilt); break;
             // Without a renderer this logs that the screenshot was skipped.
-            case Kind::Screenshot: md::captureScreenshot(*engine_, e.element); break;
+            case Kind::Screenshot: md::captureScreenshot(*engine_, e.element); return false;
             case Kind::Quit: return true;
-            case Kind::Click:
-            case Kind::Press:
-            case Kind::Release:
-            case Kind::Drag: pointerEvent(e); break;
+            case Kind::Frame:
+            case Kind::End:
+                engine_->log().warning(*options_.input + ":" + std::to_string(e.line) + ": only a replay sets frames");
+                return false;
+            default: break;
         }
+        if (playback_) {
+            engine_->log().warning(*options_.input + ":" + std::to_string(e.line) + ": left out, a replay plays");
+            return false;
+        }
+        if (e.kind == Kind::Click || e.kind == Kind::Press || e.kind == Kind::Release || e.kind == Kind::Drag)
+            pointerEvent(e);
+        else if (e.kind == Kind::Axis) holdTimelineAxis(e);
+        else applyInput(e);
         return false;
+    }
+
+    // The device input of a timeline or replay event.
+    void applyInput(const TimelineEvent& e) {
+        using Kind = TimelineEvent::Kind;
+        md::Input& in = engine_->input();
+        const md::Platform& p = engine_->platform();
+        auto screen = [&] {
+            return md::Vec2{static_cast<float>(e.x * p.screenWidth()), static_cast<float>(e.y * p.screenHeight())};
+        };
+        switch (e.kind) {
+            case Kind::KeyDown: in.queueKey(e.key, true); break;
+            case Kind::KeyUp: in.queueKey(e.key, false); break;
+            case Kind::Tilt: in.setAcceleration(e.tilt); break;
+            case Kind::FocusLost:
+                // As the window does: what is held goes up, as nothing reaches the game meanwhile.
+                // (A replay carries those key-ups itself.)
+                if (!playback_) in.releaseAll();
+                in.queueFocus(false);
+                break;
+            case Kind::FocusGained: in.queueFocus(true); break;
+            case Kind::Touch: in.queueTouch(e.id, e.phase, screen()); break;
+            case Kind::MouseMove: in.queueMouseMove(screen()); break;
+            case Kind::MouseButton: in.queueMouseButton(e.id, e.down); break;
+            default: break;
+        }
+    }
+
+    // A timeline's `axis` event: held until the timeline lets go (0), as a controller holds it.
+    void holdTimelineAxis(const TimelineEvent& e) {
+        auto& cross = pkg::CrossInput::of(*engine_);
+        if (!timelineAxes_) timelineAxes_ = cross.newSource();
+        timelineAxisValues_[e.axis] = static_cast<float>(e.value);
+        if (e.value == 0) cross.releaseAxis(e.axis, *timelineAxes_);
+    }
+    // Held again every frame: an on-screen control's return to neutral drops every hold.
+    void holdTimelineAxes() {
+        if (!timelineAxes_) return;
+        auto& cross = pkg::CrossInput::of(*engine_);
+        for (auto& [name, value] : timelineAxisValues_)
+            if (value != 0) cross.holdAxis(name, *timelineAxes_, value);
     }
 
     // Goes through the UI's hit test; an element that is not there stops the run.
@@ -169,6 +342,7 @@ private:
     }
 
     int finish(int status) {
+        recorder_->finish();
         if (options_.map && status == exit_status::kOk) {
             std::string problem = drawMap(*engine_, *options_.map);
             if (!problem.empty()) {
@@ -194,7 +368,12 @@ private:
     std::unique_ptr<md::Engine> engine_;
     std::unique_ptr<PointerDriver> pointers_;  // made at the first pointer event
     std::string inputError_;                   // a timeline event that cannot be played
-    std::atomic<double> frameTime_{0};         // read by the log's clock, also from worker threads
+    ReplayRecorder* recorder_ = nullptr;       // owned by the engine
+    std::unique_ptr<Playback> playback_;       // while a replay plays
+    std::string lastReplay_;                   // the replay "Watch replay" plays
+    std::optional<pkg::CrossInput::Source> timelineAxes_;
+    std::map<std::string, float> timelineAxisValues_;
+    std::atomic<double> frameTime_{0};  // read by the log's clock, also from worker threads
 };
 
 }  // namespace

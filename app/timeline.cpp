@@ -43,6 +43,61 @@ size_t commentStart(const std::string& line) {
     return std::string::npos;
 }
 
+bool readPoint(std::istringstream& in, TimelineEvent& e) {
+    // A point on a black bar lies a little outside 0..1; far outside is a typo.
+    auto near = [](double v) { return v >= -1 && v <= 2; };
+    return readNumber(in, e.x) && readNumber(in, e.y) && near(e.x) && near(e.y);
+}
+
+// The events replays are written in: fingers and the mouse at fractions of the screen, held
+// controller axes, frame times and the end of the recorded run.
+std::string parseReplayEvent(const std::string& kind, std::istringstream& in, TimelineEvent& e) {
+    using Kind = TimelineEvent::Kind;
+    if (kind == "touch") {
+        double id = 0;
+        std::string phase;
+        if (!readNumber(in, id) || id != std::floor(id) || id < 0 || id > 1e6 || !(in >> phase))
+            return "expected \"touch ID PHASE X Y\"";
+        static const std::pair<const char*, md::TouchPhase> phases[] = {{"began", md::TouchPhase::Began},
+                                                                        {"moved", md::TouchPhase::Moved},
+                                                                        {"ended", md::TouchPhase::Ended},
+                                                                        {"canceled", md::TouchPhase::Canceled}};
+        auto it = std::find_if(std::begin(phases), std::end(phases), [&](auto& p) { return phase == p.first; });
+        if (it == std::end(phases)) return "unknown touch phase \"" + phase + "\" (began, moved, ended, canceled)";
+        if (!readPoint(in, e)) return "expected the touch's X Y as fractions of the screen";
+        e.kind = Kind::Touch;
+        e.id = static_cast<int>(id);
+        e.phase = it->second;
+    } else if (kind == "mouse") {
+        std::string what;
+        in >> what;
+        if (what == "move") {
+            if (!readPoint(in, e)) return "expected \"mouse move X Y\" as fractions of the screen";
+            e.kind = Kind::MouseMove;
+        } else if (what == "down" || what == "up") {
+            double button = -1;
+            if (!readNumber(in, button) || (button != 0 && button != 1 && button != 2))
+                return "expected \"mouse " + what + " 0\", 1 or 2";
+            e.kind = Kind::MouseButton;
+            e.id = static_cast<int>(button);
+            e.down = what == "down";
+        } else {
+            return "expected \"mouse move X Y\", \"mouse down N\" or \"mouse up N\"";
+        }
+    } else if (kind == "axis") {
+        if (!(in >> e.axis) || !readNumber(in, e.value) || e.value < -1 || e.value > 1)
+            return "expected \"axis NAME VALUE\" with a value from -1 to 1";
+        e.kind = Kind::Axis;
+    } else if (kind == "frame") {
+        if (!readNumber(in, e.value) || !(e.value > 0) || e.value > 1)
+            return "expected \"frame SECONDS\", above 0 and at most 1";
+        e.kind = Kind::Frame;
+    } else {
+        e.kind = Kind::End;
+    }
+    return {};
+}
+
 std::string parseLine(const std::string& text, TimelineEvent& e) {
     std::istringstream in(text);
     if (!readNumber(in, e.time) || e.time < 0) return "expected a time in seconds from 0 at the start of the line";
@@ -91,8 +146,16 @@ std::string parseLine(const std::string& text, TimelineEvent& e) {
         e.kind = Kind::Screenshot;
     } else if (kind == "quit") {
         e.kind = Kind::Quit;
+    } else if (kind == "touch" || kind == "mouse" || kind == "axis" || kind == "frame" || kind == "end") {
+        std::string problem = parseReplayEvent(kind, in, e);
+        if (!problem.empty()) return problem;
+    } else if (kind == "focus") {
+        std::string what;
+        if (!(in >> what) || (what != "lost" && what != "gained")) return "expected \"focus lost\" or \"focus gained\"";
+        e.kind = what == "lost" ? Kind::FocusLost : Kind::FocusGained;
     } else {
-        return "unknown event \"" + kind + "\" (key, click, press, release, drag, tilt, screenshot, quit)";
+        return "unknown event \"" + kind +
+               "\" (key, click, press, release, drag, tilt, screenshot, focus, quit, touch, mouse, axis, frame, end)";
     }
     std::string extra;
     if (in >> extra) return "unexpected \"" + extra + "\" at the end of the line";

@@ -1,18 +1,44 @@
 #pragma once
 // An input timeline: one event a line, "<seconds> <event> <arguments>", '#' starts a comment.
 //   0.5 key down W     2.0 key up W     3.0 click Start     3.5 press RaceBtn     5.0 release RaceBtn
-//   4.0 tilt 0.2 0 -0.9     6.0 screenshot out/a.png     9.0 quit
-//   7.0 drag SteeringWheel/Grip 100 0 0.5     8.0 click "Play Again"
+//   4.0 tilt 0.2 0 -0.9     6.0 screenshot out/a.png     7.0 focus lost     8.0 focus gained
+//   7.0 drag SteeringWheel/Grip 100 0 0.5     8.0 click "Play Again"     9.0 quit
+// Replays of recorded runs use a few more, which scripts may use too:
+//   touch 3 began 0.25 0.8   a finger (id, phase began/moved/ended/canceled) at fractions of the
+//                            screen from its top-left corner
+//   mouse move 0.5 0.5       mouse down 0     mouse up 0     (buttons 0 primary, 1, 2)
+//   axis Horizontal -0.4     a virtual axis held by a game controller (0 lets go)
+//   frame 0.0166667          the frame time of the frames from here on
+//   end                      the recorded run ended here
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/math/vec.h"
 
 namespace app {
 
 struct TimelineEvent {
-    enum class Kind { KeyDown, KeyUp, Click, Press, Release, Drag, Tilt, Screenshot, Quit };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        Click,
+        Press,
+        Release,
+        Drag,
+        Tilt,
+        Screenshot,
+        Quit,
+        FocusLost,
+        FocusGained,
+        Touch,
+        MouseMove,
+        MouseButton,
+        Axis,
+        Frame,
+        End
+    };
     double time = 0;
     Kind kind = Kind::Quit;
     md::Key key = md::Key::None;
@@ -20,6 +46,12 @@ struct TimelineEvent {
     md::Vec3 tilt;
     md::Vec2 drag;           // drag: the finger's move in the 1280 x 720 reference space (y up)
     double dragSeconds = 0;  // drag: how long the move takes
+    int id = 0;  // touch: the finger; mouse button: the button
+    md::TouchPhase phase = md::TouchPhase::Began;
+    bool down = false;    // mouse button
+    double x = 0, y = 0;  // touch, mouse move: fractions of the screen
+    double value = 0;     // axis: the value held; frame: the frame time
+    std::string axis;     // axis: its name
     int line = 0;
 };
 

@@ -57,7 +57,13 @@ bool WindowFrontend::installRenderer(md::Engine& engine) {
     return true;
 }
 
-bool WindowFrontend::pumpEvents(md::Engine& engine) {
+bool WindowFrontend::pumpEvents(md::Engine& engine, bool feedDevices) {
+    if (!feedDevices) {
+        if (!ignored_) ignored_ = std::make_unique<md::Input>();
+        bool open = events_->pump(*ignored_);
+        ignored_->sample();
+        return open;
+    }
     bool open = events_->pump(engine.input());
     if (display_->offscreen()) return open;
     auto now = std::chrono::steady_clock::now();
@@ -67,6 +73,11 @@ bool WindowFrontend::pumpEvents(md::Engine& engine) {
     gamepad_->apply(events_->gamepad());
     tilt_->apply(engine.input(), events_->gamepad(), dt);
     return open;
+}
+
+const std::map<std::string, float>& WindowFrontend::controllerAxes() const {
+    static const std::map<std::string, float> none;
+    return gamepad_ ? gamepad_->heldAxes() : none;
 }
 
 double WindowFrontend::secondsSinceStart() const {

@@ -6,6 +6,7 @@
 // tilt stand-in): an offscreen run sees exactly what its timeline gives, like a headless one.
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 namespace md {
 class Display;
 class Engine;
+class Input;
 class Log;
 class Platform;
 class WindowEvents;
@@ -40,8 +42,11 @@ public:
     bool installRenderer(md::Engine& engine);
 
     // Feeds the window's keys, mouse, touches and controller to the engine's input and virtual
-    // axes; false once the window was closed.
-    bool pumpEvents(md::Engine& engine);
+    // axes (unless a replay plays: then the devices' news are dropped); false once the window
+    // was closed.
+    bool pumpEvents(md::Engine& engine, bool feedDevices = true);
+    // The virtual axes the game controller holds (empty before the first frame).
+    const std::map<std::string, float>& controllerAxes() const;
     double secondsSinceStart() const;
     // Keeps a window's frames from running faster than the screen shows them.
     void pace();
@@ -53,6 +58,7 @@ private:
     std::unique_ptr<md::WindowEvents> events_;
     std::unique_ptr<GamepadControls> gamepad_;  // made at the first frame, once the packages are in
     std::unique_ptr<TiltStandIn> tilt_;
+    std::unique_ptr<md::Input> ignored_;  // takes the devices' news while a replay plays
     bool stats_;
     bool askedOffscreen_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

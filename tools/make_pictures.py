@@ -98,7 +98,33 @@ def button(x, y):
     return math.hypot(dx, dy) < 0.25
 
 
-SHAPES = {"star": star(), "wheel": wheel, "Tilt": tilt, "CarButtons": car_buttons, "pedal": pedal, "button": button}
+def lock(x, y):
+    # A padlock: a ring over a body with a keyhole.
+    body = abs(x) < 0.62 and -0.85 < y < 0.1
+    keyhole = math.hypot(x, y + 0.3) < 0.13 or (abs(x) < 0.06 and -0.65 < y < -0.3)
+    r = math.hypot(x, y - 0.1)
+    ring = y > 0.1 and 0.3 < r < 0.5
+    legs = 0.3 < abs(x) < 0.5 and 0 < y <= 0.1
+    return (body and not keyhole) or ring or legs
+
+
+def arrows(x, y):
+    # The steering arrows: one pointing left, one pointing right.
+    left = polygon([(-0.95, 0), (-0.1, 0.6), (-0.1, -0.6)])
+    right = polygon([(0.95, 0), (0.1, 0.6), (0.1, -0.6)])
+    return left(x, y) or right(x, y)
+
+
+SHAPES = {
+    "star": star(),
+    "wheel": wheel,
+    "Tilt": tilt,
+    "CarButtons": car_buttons,
+    "pedal": pedal,
+    "button": button,
+    "lock": lock,
+    "arrows": arrows,
+}
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)

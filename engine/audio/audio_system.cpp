@@ -189,7 +189,7 @@ void AudioSystem::placeListener(float dt) {
     listenerLast_ = pose.position;
     listenerPlaced_ = true;
     // Out of focus the game is silent; the voices go on, so it comes back where it is.
-    pose.gain = engine_.input().focused() ? 1.0f : 0.0f;
+    pose.gain = engine_.input().hasFocus() ? 1.0f : 0.0f;
     mixer_->setListener(pose);
 }
 

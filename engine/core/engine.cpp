@@ -79,6 +79,14 @@ void Engine::tick(float realDeltaSeconds) {
     lifecycle_.compactHooks();
 }
 
+void Engine::restoreTime(const Time::Snapshot& s) {
+    time_.time_ = s.time;
+    time_.unscaledTime_ = s.unscaledTime;
+    time_.fixedAccumulator_ = s.fixedAccumulator;
+    time_.setTimeScale(s.timeScale);
+    clock_.store(time_.unscaledTime_, std::memory_order_relaxed);
+}
+
 // ---- objects -----------------------------------------------------------------------------------
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
@@ -178,12 +186,13 @@ void Engine::reportContentErrors(const std::vector<ContentError>& errors) {
     contentErrors_.insert(contentErrors_.end(), errors.begin(), errors.end());
 }
 
-void Engine::unloadScene() {
+void Engine::unloadScene(const std::string& nextName, int nextBuildIndex) {
     for (auto& s : subsystems_) s->beforeSceneUnload();
     std::vector<GameObject*> old;
     for (auto& r : roots_)
         if (!r->persistent_) old.push_back(r.get());
     for (GameObject* o : old) lifecycle_.destroyNow(*o);
+    for (auto& s : subsystems_) s->sceneStarting(nextName, nextBuildIndex);
 }
 
 }  // namespace md

@@ -43,6 +43,14 @@ public:
     virtual void render() {}
     // Before the objects of the old scene are torn down at a scene switch.
     virtual void beforeSceneUnload() {}
+    // Once the old scene's objects are gone, before the new scene's objects wake.
+    virtual void sceneStarting(const std::string& /*name*/, int /*buildIndex*/) {}
+};
+
+// The player's picture quality: shares of what scenes ask for, 1 being as written.
+struct QualityScale {
+    float particleDensity = 1;  // particles emitted, of each system's rate and bursts
+    float fogDistance = 1;      // distance fog's start and end
 };
 
 struct EngineConfig {
@@ -70,6 +78,8 @@ public:
     Time& time() { return time_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
+    QualityScale& quality() { return quality_; }
+    const QualityScale& quality() const { return quality_; }
     Log& log() { return log_; }
     Settings& settings() { return *settings_; }
     Platform& platform() { return platform_; }
@@ -141,6 +151,8 @@ public:
     int activeSceneBuildIndex() const { return scenes_.buildIndex(); }
     // Content errors met while loading a scene; a runner stops on them.
     const std::vector<ContentError>& contentErrors() const { return contentErrors_; }
+    // Puts the clocks where a snapshot found them (a replay's start); between frames only.
+    void restoreTime(const Time::Snapshot& s);
 
     // The lifecycle of objects and behaviours, for the kernel's own classes.
     Lifecycle& lifecycle() { return lifecycle_; }
@@ -158,8 +170,9 @@ private:
     friend class SceneSwitcher;
     // Logs the errors and keeps them for contentErrors().
     void reportContentErrors(const std::vector<ContentError>& errors);
-    // Tears down every top-level object not kept across scene loads.
-    void unloadScene();
+    // Tears down every top-level object not kept across scene loads, then tells the subsystems
+    // which scene comes next.
+    void unloadScene(const std::string& nextName, int nextBuildIndex);
 
     const Registry& registry_;
     Log& log_;
@@ -169,6 +182,7 @@ private:
     Scheduler scheduler_;
     Input input_;
     Random random_;
+    QualityScale quality_;
     std::unique_ptr<ContentLibrary> content_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
 

@@ -21,6 +21,16 @@ public:
     uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
 
+    // What the clocks stand at between frames, so that a replay can start a level on the same
+    // clocks as the run it repeats (waits and fixed steps then land on the same frames).
+    struct Snapshot {
+        double time = 0;
+        double unscaledTime = 0;
+        double fixedAccumulator = 0;
+        float timeScale = 1;
+    };
+    Snapshot snapshot() const { return {time_, unscaledTime_, fixedAccumulator_, timeScale_}; }
+
 private:
     friend class Engine;
     float deltaTime_ = 0;

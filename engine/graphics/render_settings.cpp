@@ -14,9 +14,16 @@ void RenderSettings::reflect(Reflector<RenderSettings>& r) {
 }
 
 SceneLighting RenderSettings::current(const Engine& engine) {
+    SceneLighting lighting;
     for (RenderSettings* s : engine.findObjectsOfType<RenderSettings>())
-        if (s->enabled()) return {s->ambientColor, s->fog, s->fogColor, s->fogStart, s->fogEnd};
-    return {};
+        if (s->enabled()) {
+            lighting = {s->ambientColor, s->fog, s->fogColor, s->fogStart, s->fogEnd};
+            break;
+        }
+    // A lower picture quality brings the fog nearer.
+    lighting.fogStart *= engine.quality().fogDistance;
+    lighting.fogEnd *= engine.quality().fogDistance;
+    return lighting;
 }
 
 }  // namespace md

@@ -29,6 +29,7 @@ void Input::queueTouch(int id, TouchPhase phase, Vec2 screenPosition) {
 }
 
 void Input::sample() {
+    if (sampleListener_) sampleListener_(*this);
     down_.fill(false);
     up_.fill(false);
     for (auto& e : queued_) {
@@ -38,6 +39,12 @@ void Input::sample() {
         held_[i] = e.down;
     }
     queued_.clear();
+    focusLost_ = false;
+    for (bool focused : queuedFocus_) {
+        if (focused_ && !focused) focusLost_ = true;
+        focused_ = focused;
+    }
+    queuedFocus_.clear();
     applyPointerEvents();
     collectPointers();
 }

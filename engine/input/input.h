@@ -8,6 +8,7 @@
 // Pointer positions are screen pixels with the origin at the top-left corner and y growing
 // downwards, as windows report them; the UI maps them into its canvas space.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,12 +54,11 @@ public:
     // what a touch reads in a frame without news).
     void queueTouch(int id, TouchPhase phase, Vec2 screenPosition);
     void setAcceleration(Vec3 g) { acceleration_ = g; }
+    // The window (or, on a phone, the app) gained or lost the player's attention.
+    void queueFocus(bool focused) { queuedFocus_.push_back(focused); }
     void sample();
     // Lets go of every key, mouse button and touch at the next sample (the window lost focus).
     void releaseAll();
-    // Whether the game's window has the keyboard focus (a run without a window always has it).
-    void setFocused(bool on) { focused_ = on; }
-    bool focused() const { return focused_; }
 
     // Reading.
     bool key(Key k) const { return held_[index(k)]; }
@@ -66,6 +66,10 @@ public:
     bool keyUp(Key k) const { return up_[index(k)]; }
     bool anyKeyDown() const;
     Vec3 acceleration() const { return acceleration_; }
+    // Whether the game's window has the player's attention (a run without a window always has it).
+    bool hasFocus() const { return focused_; }
+    // The focus went away during the frame's events (also when it came back among them).
+    bool focusLost() const { return focusLost_; }
 
     Vec2 mousePosition() const { return mousePosition_; }
     bool mouseButton(int b) const { return validButton(b) && mouseHeld_[static_cast<size_t>(b)]; }
@@ -77,6 +81,25 @@ public:
     // The primary mouse button (when it is down or changed this frame) and every touch, in that
     // order: what the UI routes to its elements.
     const std::vector<Pointer>& pointers() const { return pointers_; }
+
+    // What the next sample applies, in the order it came; a recorder reads it when the sample
+    // begins (`setSampleListener`), so a replay can queue the same again.
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    // Pointer events keep their order: a move then a press lands the press at the new place.
+    struct PointerEvent {
+        enum class Kind { MouseMove, MouseButton, Touch } kind;
+        int id = 0;  // the mouse button or the touch id
+        bool down = false;
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 position;
+    };
+    const std::vector<KeyEvent>& queuedKeys() const { return queued_; }
+    const std::vector<PointerEvent>& queuedPointerEvents() const { return queuedPointer_; }
+    const std::vector<bool>& queuedFocus() const { return queuedFocus_; }
+    void setSampleListener(std::function<void(const Input&)> listener) { sampleListener_ = std::move(listener); }
 
     // Named axes: -1..1 from their keys ("Horizontal": A/D and the arrows, "Vertical": W/S and
     // the arrows, "Jump": Space). Content may define more.
@@ -104,24 +127,15 @@ private:
     std::array<bool, kKeys> held_{};
     std::array<bool, kKeys> down_{};
     std::array<bool, kKeys> up_{};
-    struct KeyEvent {
-        Key key;
-        bool down;
-    };
     std::vector<KeyEvent> queued_;
     std::vector<Axis> axes_;
     Vec3 acceleration_{};  // no sensor reads zero
+    std::vector<bool> queuedFocus_;
     bool focused_ = true;
+    bool focusLost_ = false;
 
-    // Pointer events keep their order: a move then a press lands the press at the new place.
-    struct PointerEvent {
-        enum class Kind { MouseMove, MouseButton, Touch } kind;
-        int id = 0;  // the mouse button or the touch id
-        bool down = false;
-        TouchPhase phase = TouchPhase::Began;
-        Vec2 position;
-    };
     std::vector<PointerEvent> queuedPointer_;
+    std::function<void(const Input&)> sampleListener_;
     Vec2 mousePosition_;
     std::array<bool, kMouseButtons> mouseHeld_{};
     std::array<bool, kMouseButtons> mouseDown_{};

@@ -99,7 +99,7 @@ void ParticleSystem::advanceEmission(float dt) {
     const float to = from + dt;
     // The rate runs across the end of a looping cycle, but stops at the end of the last one.
     const float emittingFor = looping_ ? dt : std::max(0.0f, std::min(to, duration) - from);
-    owed_ += std::max(rateOverTime_, 0.0f) * emittingFor;
+    owed_ += std::max(rateOverTime_, 0.0f) * emittingFor * engine().quality().particleDensity;
     const int due = static_cast<int>(owed_);
     owed_ -= static_cast<float>(due);
     emit(due);
@@ -121,7 +121,8 @@ void ParticleSystem::advanceEmission(float dt) {
 // Bursts whose time is in [from, to): each fires once per cycle.
 void ParticleSystem::emitBurstsBetween(float from, float to) {
     for (const ParticleBurst& b : bursts_)
-        if (b.time >= from && b.time < to) emit(b.count);
+        if (b.time >= from && b.time < to)
+            emit(static_cast<int>(std::lround(static_cast<float>(b.count) * engine().quality().particleDensity)));
 }
 
 void ParticleSystem::emitOne() {

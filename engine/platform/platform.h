@@ -88,6 +88,16 @@ public:
         return platformCode_ == platform_code::kEditorMac || platformCode_ == platform_code::kEditorWindows;
     }
 
+    // Replays. The runner says whether the running level is a replay (the HUD shows it) and
+    // whether the last level run can be watched again; the game asks to watch it, and the runner
+    // starts the replay at the end of the frame.
+    void setReplaying(bool on) { replaying_ = on; }
+    bool replaying() const { return replaying_; }
+    void setReplayAvailable(bool on) { replayAvailable_ = on; }
+    bool replayAvailable() const { return replayAvailable_; }
+    void requestReplay() { replayRequested_ = true; }
+    bool takeReplayRequest() { return std::exchange(replayRequested_, false); }
+
     // Whether full-screen image effects can be drawn (false without a renderer).
     virtual bool supportsImageEffects() const { return false; }
 
@@ -104,6 +114,9 @@ private:
     AutoRotation autoRotation_;
     bool cursorVisible_ = true;
     bool quitRequested_ = false;
+    bool replaying_ = false;
+    bool replayAvailable_ = false;
+    bool replayRequested_ = false;
     int platformCode_ = platform_code::kDevice;
     std::filesystem::path dataFolder_;
     std::vector<std::string> opened_;

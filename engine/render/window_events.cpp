@@ -182,9 +182,14 @@ bool WindowEvents::pump(Input& input) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 // Focus lost: a key released in another window would otherwise stay held.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.setFocused(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.setFocused(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    input.releaseAll();
+                    input.queueFocus(false);
+                }
+                // A phone app sent to the background hides its window without a focus event.
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    input.queueFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.queueFocus(true);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: handleKey(e, input); break;

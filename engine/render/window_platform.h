@@ -1,6 +1,7 @@
 #pragma once
 // The platform of the desktop game with a window: the screen is the window's 16:9 picture, a
-// requested resolution resizes the window, and the cursor is the window's. Full screen stays
+// requested resolution resizes the window when it differs from the last one asked for (so a
+// window the player resized keeps its size at each level start), and the cursor is the window's. Full screen stays
 // the player's choice (F11): a phone game asks for full screen as a matter of course, and on a
 // desktop that would take the whole screen at every level start. The request is still recorded,
 // so scripts read back what they asked for.

@@ -42,7 +42,7 @@ bool SceneSwitcher::install(const std::string& name, int buildIndex, std::vector
         engine_.reportContentErrors(errors);
         return false;
     }
-    engine_.unloadScene();
+    engine_.unloadScene(name, buildIndex);
     sceneName_ = name;
     buildIndex_ = buildIndex;
     engine_.log().debug("scene \"" + name + "\" loaded, build index " + std::to_string(buildIndex));

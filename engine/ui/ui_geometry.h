@@ -61,14 +61,18 @@ struct CanvasSpace {
     float scale = 1;  // screen pixels per canvas unit
     Vec2 offset;      // where the canvas's bottom-left corner sits, in pixels from the screen's bottom-left
     float screenHeight = kHeight;
+    Vec2 size{kWidth, kHeight};  // the canvas in its own units: the reference size over the UI scale
 
-    // A screen without a size (nothing requested yet) is taken as the reference size.
-    static CanvasSpace forScreen(int width, int height) {
+    // A screen without a size (nothing requested yet) is taken as the reference size. A UI scale
+    // above 1 makes every element larger on the same screen (the canvas has fewer units), below 1
+    // smaller; elements anchored to the edges stay at the edges.
+    static CanvasSpace forScreen(int width, int height, float uiScale = 1) {
         float w = width > 0 ? static_cast<float>(width) : kWidth;
         float h = height > 0 ? static_cast<float>(height) : kHeight;
         CanvasSpace s;
-        s.scale = std::fmin(w / kWidth, h / kHeight);
-        s.offset = {(w - kWidth * s.scale) * 0.5f, (h - kHeight * s.scale) * 0.5f};
+        s.size = {kWidth / uiScale, kHeight / uiScale};
+        s.scale = std::fmin(w / kWidth, h / kHeight) * uiScale;
+        s.offset = {(w - s.size.x * s.scale) * 0.5f, (h - s.size.y * s.scale) * 0.5f};
         s.screenHeight = h;
         return s;
     }

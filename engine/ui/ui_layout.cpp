@@ -82,7 +82,7 @@ void visit(const GameObject& o, const UiPlacement& p, GroupState g, const Canvas
 
 }  // namespace
 
-UiPlacement canvasPlacement() { return {{{0, 0}, {CanvasSpace::kWidth, CanvasSpace::kHeight}}, {}}; }
+UiPlacement canvasPlacement(Vec2 canvasSize) { return {{{0, 0}, canvasSize}, {}}; }
 
 UiPlacement placeChild(const UiPlacement& parent, const GameObject& child) {
     const RectTransform* rt = child.get<RectTransform>();
@@ -103,11 +103,11 @@ GameObject* canvasRootOf(const GameObject& o) {
     return root;
 }
 
-std::optional<UiPlacement> placementOf(const GameObject& o) {
+std::optional<UiPlacement> placementOf(const GameObject& o, Vec2 canvasSize) {
     GameObject* root = canvasRootOf(o);
     if (!root) return std::nullopt;
-    if (root == &o) return canvasPlacement();
-    return placeChild(*placementOf(*o.parent()), o);
+    if (root == &o) return canvasPlacement(canvasSize);
+    return placeChild(*placementOf(*o.parent(), canvasSize), o);
 }
 
 bool groupsAllowInteraction(const GameObject& o) {
@@ -122,7 +122,7 @@ UiFrame layOut(const std::vector<const Canvas*>& canvases, const CanvasSpace& sp
     UiFrame frame;
     for (const Canvas* c : canvases) {
         const GameObject& root = c->gameObject();
-        if (root.activeInHierarchy()) visit(root, canvasPlacement(), GroupState{}, space, frame);
+        if (root.activeInHierarchy()) visit(root, canvasPlacement(space.size), GroupState{}, space, frame);
     }
     return frame;
 }

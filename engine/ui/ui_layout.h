@@ -52,12 +52,12 @@ struct UiFrame {
 };
 
 // The placement of a canvas root and of a child placed in its parent's placement.
-UiPlacement canvasPlacement();
+UiPlacement canvasPlacement(Vec2 canvasSize);
 UiPlacement placeChild(const UiPlacement& parent, const GameObject& child);
 // The outermost object with an enabled canvas at or above `o`, or nullptr.
 GameObject* canvasRootOf(const GameObject& o);
 // Where `o` is, worked out from its canvas down; none when it is under no canvas.
-std::optional<UiPlacement> placementOf(const GameObject& o);
+std::optional<UiPlacement> placementOf(const GameObject& o, Vec2 canvasSize);
 // Whether every canvas group at or above `o` lets its buttons be pressed.
 bool groupsAllowInteraction(const GameObject& o);
 

@@ -25,7 +25,7 @@ std::vector<size_t> hierarchyKey(const GameObject& o, const Engine& engine) {
 }  // namespace
 
 CanvasSpace UiSystem::canvasSpace() const {
-    return CanvasSpace::forScreen(engine_.platform().screenWidth(), engine_.platform().screenHeight());
+    return CanvasSpace::forScreen(engine_.platform().screenWidth(), engine_.platform().screenHeight(), scale_);
 }
 
 void UiSystem::addCanvas(Canvas& c) {
@@ -77,9 +77,9 @@ GameObject* UiSystem::receiverAt(Vec2 screen) const {
 
 std::optional<Rect> UiSystem::screenRect(const GameObject& o, bool evenIfHidden) const {
     if (!o.activeInHierarchy() && !evenIfHidden) return std::nullopt;
-    auto p = placementOf(o);
-    if (!p) return std::nullopt;
     CanvasSpace space = canvasSpace();
+    auto p = placementOf(o, space.size);
+    if (!p) return std::nullopt;
     const Rect& r = p->rect;
     Rect box{{1e30f, 1e30f}, {-1e30f, -1e30f}};
     for (Vec2 corner : {r.min, Vec2{r.max.x, r.min.y}, r.max, Vec2{r.min.x, r.max.y}}) {
@@ -92,7 +92,7 @@ std::optional<Rect> UiSystem::screenRect(const GameObject& o, bool evenIfHidden)
 
 std::optional<Vec2> UiSystem::canvasPivot(const GameObject& o) const {
     if (!o.activeInHierarchy() || !o.parent()) return std::nullopt;
-    auto parent = placementOf(*o.parent());
+    auto parent = placementOf(*o.parent(), canvasSpace().size);
     if (!parent) return std::nullopt;
     const RectTransform* rt = o.get<RectTransform>();
     Vec2 local = rt ? rt->pivotIn(parent->rect) : parent->rect.center();

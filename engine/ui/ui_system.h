@@ -3,6 +3,8 @@
 // other pointer targets; at step 6 it advances cross-fades and tweens. It also answers where
 // things are: the draw list for the renderer, an element's rectangle on the screen, and what a
 // screen point hits. Canvases make themselves known to it while they are enabled.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -25,8 +27,11 @@ public:
 
     static UiSystem* of(const Engine& engine) { return engine.subsystem<UiSystem>(); }
 
-    // The screen mapping for the platform's current screen size.
+    // The screen mapping for the platform's current screen size and the UI scale.
     CanvasSpace canvasSpace() const;
+    // The player's UI scale, held to 0.5 .. 2 (1: the reference layout).
+    void setScale(float s) { scale_ = std::isfinite(s) ? std::clamp(s, 0.5f, 2.0f) : 1.0f; }
+    float scale() const { return scale_; }
     // What is drawn now, bottom first, with screen rectangles; and what catches pointers.
     UiFrame frame() const;
     std::vector<UiDrawItem> drawList() const { return frame().draws; }
@@ -62,6 +67,7 @@ private:
 
     Engine& engine_;
     PointerRouter router_;
+    float scale_ = 1;
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Handle<Component>> animations_;
     std::function<void(Button&)> clickListener_;

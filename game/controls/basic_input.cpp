@@ -1,5 +1,6 @@
 #include "game/controls/basic_input.h"
 
+#include "game/common/player_settings.h"
 #include "game/controls/axis_source.h"
 #include "game/level/game_manager.h"
 #include "game/level/ui_controller.h"
@@ -51,10 +52,12 @@ void BasicInput::feedPedals(const AxisSource& source, bool airborne) {
 
 float BasicInput::steering(const AxisSource& source, bool airborne) const {
     if (source.desktopEditor()) return input().axis(steerAxis);
-    if (steeringObj && steeringObj->activeInHierarchy()) return SW->value();
+    // The wheel and tilt steer as the player set them to feel (sensitivity, dead zone, upright).
+    const SteeringFeel feel = SteeringFeel::read(settings());
+    if (steeringObj && steeringObj->activeInHierarchy()) return feel.shape(SW->value());
     const bool tilt = GameManager::GM && GameManager::GM->useTilt;
     if (airborne || !tilt) return source.axis(steerAxis);
-    return steerFactor * (input().acceleration().x + accelerationDelta.x * deltaFactor);
+    return feel.shape(steerFactor * (input().acceleration().x - feel.tiltNeutral + accelerationDelta.x * deltaFactor));
 }
 
 void BasicInput::feedEngineInputs() {

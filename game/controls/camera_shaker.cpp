@@ -1,6 +1,7 @@
 #include "game/controls/camera_shaker.h"
 
 #include "engine/math/noise.h"
+#include "game/common/player_settings.h"
 
 namespace game {
 
@@ -30,7 +31,8 @@ md::Routine CameraShaker::ShakeWait() {
 }
 
 void CameraShaker::update() {
-    if (!ToShake) return;
+    // With reduced motion the shake runs its course unseen.
+    if (!ToShake || reducedMotion(settings())) return;
     const float dt = time().deltaTime();
     const float bx = noiseBigX.read(dt);
     const float sx = noiseSmallX.read(dt);

@@ -5,6 +5,7 @@
 #include "game/common/analytics.h"
 #include "game/common/settings_keys.h"
 #include "game/flow/black_fade.h"
+#include "game/flow/control_choice.h"
 #include "game/flow/exit.h"
 #include "game/flow/store_page.h"
 #include "game/level/game_manager.h"
@@ -61,7 +62,42 @@ md::Routine MenuControllers::_Loading() {
     co_await md::seconds(7);
     FadeToBlack();
     co_await md::seconds(2);
+    endSplash();
+}
+
+void MenuControllers::endSplash() {
     SplashPanel->setActive(false);
+    // From now on a returning player may skip the pages.
+    settings().setInt(kSplashSeenKey, 1);
+    // A first run chooses its controls before the main menu; the choice opens the menu.
+    auto* choice = engine().findObjectOfType<ControlChoice>();
+    if (choice && choice->pending()) choice->open();
+    else openMainMenu();
+}
+
+md::Routine MenuControllers::splashFromLogo() {
+    co_await md::seconds(7);
+    FadeToBlack();
+    co_await md::seconds(2);
+    endSplash();
+}
+
+void MenuControllers::skipSplashPage() {
+    if (!SplashPanel->activeInHierarchy()) return;
+    // The page goes at once, with no fade left half done over the next.
+    stopRoutine("_Loading");
+    cancelInvoke("FadeFromBlack");
+    FadeScreen->setDrawnAlpha(0);
+    if (Disclaimer->activeInHierarchy()) {
+        Disclaimer->setActive(false);
+        AccountLogo->setActive(true);
+        startRoutine("_Loading", splashFromLogo());
+    } else {
+        endSplash();
+    }
+}
+
+void MenuControllers::openMainMenu() {
     MainMenuPanel->setActive(true);
     Menu_Anims();
 }

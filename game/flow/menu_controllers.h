@@ -49,6 +49,13 @@ public:
 
     void Menu_Anims();
     void FadeToBlack();
+    // The splash's last step: the main menu with its buttons' tween.
+    void openMainMenu();
+    // A returning player's tap or key: the splash page shown goes at once (the next follows in
+    // full). Nothing happens once the splash is over.
+    void skipSplashPage();
+    // Set once a splash was seen to its end: the pages may be skipped from then on.
+    static constexpr const char* kSplashSeenKey = "SplashSeen";
     void FadeFromBlack();
 
     static void reflect(md::Reflector<MenuControllers>& r);
@@ -62,6 +69,8 @@ private:
     md::Routine LevelSelection_To_GamePlay(int LevelIndex);
     md::Routine _RatePanelClose();
     void showLevelSelection();
+    void endSplash();
+    md::Routine splashFromLogo();
 };
 
 }  // namespace game

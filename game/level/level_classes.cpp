@@ -4,6 +4,9 @@
 #include "game/level/car_position.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_progress.h"
+#include "game/level/pause_on_focus_loss.h"
+#include "game/level/progress_display.h"
+#include "game/level/replay_controls.h"
 #include "game/level/ui_controller.h"
 
 namespace game {
@@ -15,6 +18,10 @@ void registerLevelClasses(md::Registry& registry) {
     registry.add<LevelChecker>("LevelChecker");
     registry.add<StarsCalculate>("StarsCalculate");
     registry.add<WaitToWin>("WaitToWin");
+    registry.add<LevelBadges>("LevelBadges");
+    registry.add<BestTimeText>("BestTimeText");
+    registry.add<PauseOnFocusLoss>("PauseOnFocusLoss");
+    registry.add<ReplayControls>("ReplayControls");
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "game/common/settings_keys.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_records.h"
 
 namespace game {
 
@@ -18,10 +19,8 @@ void StarsCalculate::onEnable() {
     if (!GameManager::GM) return;
     GameManager& gm = *GameManager::GM;
     levelTime = gm.intTime;
-    // A time equal to a limit earns that rating; there is always at least one star.
-    size_t shown = gm._threeStars >= static_cast<float>(levelTime) ? 3
-                   : gm._twoStars >= static_cast<float>(levelTime) ? 2
-                                                                   : 1;
+    // There is always at least one star.
+    auto shown = static_cast<size_t>(starRating(gm._threeStars, gm._twoStars, levelTime));
     for (size_t i = 0; i < shown && i < Stars.size(); ++i)
         if (Stars[i]) Stars[i]->setActive(true);
 }

@@ -5,9 +5,12 @@
 #include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
 #include "game/common/analytics.h"
+#include "game/common/player_settings.h"
 #include "game/common/settings_keys.h"
 #include "game/level/car_position.h"
+#include "game/level/control_layout.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_records.h"
 #include "packages/crossinput/axis_touch_button.h"
 #include "packages/uitween/panel_tween.h"
 
@@ -21,10 +24,16 @@ void UIController::awake() {
     sendLevelEvent("LevelProgression", "Started");
 }
 
+void UIController::start() {
+    // Every level, restart and next level starts on the layout the player chose last.
+    if (auto scheme = storedControlScheme(settings())) applyControlScheme(*this, *scheme);
+}
+
 void UIController::update() {
-    // Once a frame for as long as each key is held.
-    if (input().key(md::Key::L)) FireMissile();
-    if (input().key(md::Key::E)) btn_Respawn();
+    // Once a frame for as long as each key is held (L and E unless the player bound others).
+    md::Key fire = boundKey(settings(), "Fire"), respawn = boundKey(settings(), "Respawn");
+    if (fire != md::Key::None && input().key(fire)) FireMissile();
+    if (respawn != md::Key::None && input().key(respawn)) btn_Respawn();
 }
 
 void UIController::sendLevelEvent(const char* name, const char* parameter) {
@@ -116,6 +125,8 @@ void UIController::LevelComplete() {
     int unlocked = settings().getInt(keys::kLevelsUnlocked, keys::kLevelsUnlockedDefault);
     int level = engine().activeSceneBuildIndex();
     if (unlocked == level && unlocked <= 10) settings().setInt(keys::kLevelsUnlocked, level + 1);
+    // Before the panel opens: its stars and best time read the record.
+    recordLevelWin(settings(), level, starRating(GM->_threeStars, GM->_twoStars, GM->intTime), GM->startTime);
     Txt_Level_Timer->text = Txt_Timer->text + " s";
     Level_Complete->setActive(true);
     AdsManager::RequestInterstitial(engine(), AdsManager::AdScene::Complete, "Complete adssss");
@@ -139,6 +150,7 @@ void UIController::switchControl() {
     bool wheelShown = steeringWheel->activeInHierarchy();
     steeringWheel->setActive(!wheelShown);
     steeringArrows->setActive(wheelShown);
+    storeControlScheme(settings(), shownControlScheme(*this));
 }
 
 void UIController::Switch() {
@@ -150,6 +162,7 @@ void UIController::Switch() {
     tiltRaceBtn->gameObject().setActive(tilt);
     BreakBtn->gameObject().setActive(!tilt);
     RaceBtn->gameObject().setActive(!tilt);
+    storeControlScheme(settings(), shownControlScheme(*this));
 }
 
 void UIController::RemoveFoucus(md::GameObject* Obj) {

@@ -58,6 +58,7 @@ public:
     md::Handle<md::Text> Txt_NextLvl;
 
     void awake() override;
+    void start() override;
     void update() override;
 
     void Btn_LevelStart();

@@ -31,8 +31,14 @@ void AnalyticsClient::logEvent(std::string_view name, std::string_view parameter
     append({0, clock_(), std::string(name), std::string(parameter), std::string(value)});
 }
 
+void AnalyticsClient::setSuspended(bool on) {
+    std::lock_guard lock(mutex_);
+    suspended_ = on;
+}
+
 void AnalyticsClient::append(AnalyticsEvent e) {
     std::lock_guard lock(mutex_);
+    if (suspended_) return;
     e.seq = nextSeq_++;
     if (level_ <= AnalyticsLogLevel::Debug)
         log_.debug("analytics: " + e.name + (e.param ? " " + *e.param + "=" + e.value.value_or("") : std::string()));

@@ -51,6 +51,9 @@ public:
     void setLogLevel(AnalyticsLogLevel level);
     AnalyticsLogLevel logLevel() const;
 
+    // While suspended (a replay plays a run again) events are dropped: the run was counted once.
+    void setSuspended(bool on);
+
     // Every event logged so far, oldest first.
     std::vector<AnalyticsEvent> events() const;
 
@@ -69,6 +72,7 @@ private:
     long long nextSeq_ = 1;
     AnalyticsLogLevel level_ = AnalyticsLogLevel::Info;
     bool reportedWriteError_ = false;
+    bool suspended_ = false;
     std::mutex workersMutex_;
     std::vector<std::thread> workers_;
 };

@@ -57,7 +57,8 @@ void ChaseCamera::start() {
 void ChaseCamera::lateUpdate() {
     if (!target) return;
     if (!placed_) return snap();
-    const float dt = time().deltaTime();
+    // A calm camera glides as if time ran at half speed.
+    const float dt = time().deltaTime() * (calm ? 0.5f : 1.0f);
     heading_ += headingChange(heading_, targetHeading()) * glide(turnSpeed, dt);
     heading_ = std::remainder(heading_, 360.0f);
     focusHeight_ = md::lerp(focusHeight_, target->transform().position().y, glide(heightSpeed, dt));

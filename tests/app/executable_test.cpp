@@ -96,10 +96,12 @@ TEST_F(ExecutableTest, TheTimelinesQuitEndsTheRunAndTheSameSeedRepeatsTheRunByte
 TEST(Timeline, ParsesEveryEventKindAndKeepsEqualTimesInFileOrder) {
     app::Timeline t = app::parseTimeline(
         "0.5 key down W\n2 key up W\n3 click Start\n3.5 press HUD/RaceBtn\n5.0 release HUD/RaceBtn\n"
-        "4.0 tilt 0.2 0 -0.9\n6 screenshot out/a.png\n9 quit\n",
+        "4.0 tilt 0.2 0 -0.9\n6 screenshot out/a.png\n7 focus lost\n8 focus gained\n9 quit\n",
         "t.txt");
     ASSERT_TRUE(t.error.empty()) << t.error;
-    ASSERT_EQ(t.events.size(), 8u);
+    ASSERT_EQ(t.events.size(), 10u);
+    EXPECT_EQ(t.events[7].kind, app::TimelineEvent::Kind::FocusLost);
+    EXPECT_EQ(t.events[8].kind, app::TimelineEvent::Kind::FocusGained);
     EXPECT_EQ(t.events[0].key, md::Key::W);
     EXPECT_EQ(t.events[4].kind, app::TimelineEvent::Kind::Tilt);  // 4.0 sorts before 5.0
     EXPECT_FLOAT_EQ(t.events[4].tilt.z, -0.9f);
@@ -131,6 +133,7 @@ TEST(Timeline, ReportsTheLineAndWhatIsWrong) {
         {"\n\n1 tilt 0 0", "t.txt:3: expected \"tilt X Y Z\""},
         {"1 tilt 1e40 0 0", "t.txt:1: expected \"tilt X Y Z\" in g, each between -16 and 16"},
         {"1 quit now", "t.txt:1: unexpected \"now\""},
+        {"1 focus away", "t.txt:1: expected \"focus lost\" or \"focus gained\""},
         {"-1 quit", "t.txt:1: expected a time in seconds"},
         {"1 click \"Play Again", "t.txt:1: a name in double quotes needs its closing quote"},
         {"1 click \"\"", "t.txt:1: expected a name between the double quotes"},

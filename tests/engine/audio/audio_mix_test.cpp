@@ -171,10 +171,10 @@ TEST_F(AudioMixTest, VolumeSettingsTheMuteKeyAndTheFocusScaleEverything) {
     listen(t, 3);
     EXPECT_NEAR(listen(t, 5).rms(), full, full * 0.05f) << "M again unmutes";
 
-    t->input().setFocused(false);
+    t->input().queueFocus(false);
     listen(t, 2);
     EXPECT_LT(listen(t, 5).rms(), 1e-4f) << "the window lost the focus";
-    t->input().setFocused(true);
+    t->input().queueFocus(true);
     listen(t, 2);
     EXPECT_NEAR(listen(t, 5).rms(), full, full * 0.05f) << "and has it back";
 }

@@ -62,7 +62,8 @@ protected:
     // positive degrees turn it clockwise on the screen, to the right.
     void turnWheel(float degrees) {
         hud().Level_Start->setActive(false);  // it covers the screen until play begins
-        hud().switchControl();
+        // A level starts on the layout last chosen, which may be the wheel already.
+        if (!hud().steeringWheel->activeInHierarchy()) hud().switchControl();
         auto at = [](float a) {
             float r = a * 3.14159265f / 180;
             return Vec2{190 + 100 * std::cos(r), 720 - 170 - 100 * std::sin(r)};

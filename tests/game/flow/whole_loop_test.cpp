@@ -1,8 +1,8 @@
 // The whole loop through the executable, from a fresh data folder: the consent question, the
-// splash, the main menu, Play, the level selection, the loading interstitial closed, level 1
-// driven to the station and won, the level-complete interstitial closed, Next, and the level
-// selection again with level 2 pressable; then a second run on the same data folder, which asks
-// no question.
+// splash, the choice of controls, the main menu, Play, the level selection, the loading
+// interstitial closed, level 1 driven to the station and won, the level-complete interstitial
+// closed, Next, and the level selection again with level 2 pressable; then a second run on the same
+// data folder, which asks no question and offers no choice.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -74,6 +74,24 @@ std::vector<std::string> analyticsRows(const fs::path& data) {
     return rows;
 }
 
+// One step of a player's way through the game: its event, a wait after the step before.
+struct Step {
+    double after;
+    std::string event;
+};
+
+// The timeline of `steps`: a step added in the middle (a new first-run question, say) moves every
+// later one by its wait, so the rest need no new times.
+std::string timeline(const std::vector<Step>& steps) {
+    std::ostringstream out;
+    double at = 0;
+    for (const Step& s : steps) {
+        at += s.after;
+        out << at << " " << s.event << "\n";
+    }
+    return out.str();
+}
+
 using WholeLoop = md::test::FolderTest;
 
 }  // namespace
@@ -91,22 +109,22 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
     EXPECT_FALSE(shown(splash, "MenuCanvas/MainMenu"));
 
     // Each step waits for the one before, so a step added in between moves the later times on.
-    // Consent at 1 s starts the splash; the main menu is up at 15 s and takes presses once the
-    // fade is over; the selection comes 7.75 s after Play, the level 7 s after its button, with
-    // the loading interstitial over its start panel (closable 3 s after it shows). Level 1 is a
-    // straight drive to the station; the level-complete interstitial covers the Next button
-    // until it is closed.
-    std::string loop = write("loop.txt",
-                             "1 click ConsentYes\n"
-                             "17 click Play\n"
-                             "26 click Level1\n"
-                             "36.5 click AdClose\n"
-                             "37 click Start\n"
-                             "38.5 key down W\n"
-                             "53.5 key up W\n"
-                             "54 click AdClose\n"
-                             "55 click Next\n"
-                             "68 quit\n");
+    // Consent at 1 s starts the splash, which ends 14.5 s later with the choice of controls; the
+    // main menu takes presses once its tween is over; the selection comes 7.75 s after Play, the
+    // level 7 s after its button, with the loading interstitial over its start panel (closable 3 s
+    // after it shows). Level 1 is a straight drive to the station; the level-complete
+    // interstitial covers the Next button until it is closed.
+    std::string loop = write("loop.txt", timeline({{1, "click ConsentYes"},
+                                                   {14.5, "click ChoiceWheel"},
+                                                   {1.5, "click Play"},
+                                                   {9, "click Level1"},
+                                                   {10.5, "click AdClose"},
+                                                   {0.5, "click Start"},
+                                                   {1.5, "key down W"},
+                                                   {15, "key up W"},
+                                                   {0.5, "click AdClose"},
+                                                   {1, "click Next"},
+                                                   {13, "quit"}}));
     fs::path data = dir / "data";
     output.clear();
     ASSERT_EQ(runGame(data, {"--input", loop, "--dump", (dir / "loop.json").string()}, output), 0) << output;
@@ -128,10 +146,11 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
     EXPECT_TRUE(pressable(end, 1));
     EXPECT_TRUE(pressable(end, 2));
     EXPECT_FALSE(pressable(end, 3));
+    EXPECT_FALSE(shown(end, "MenuCanvas/ControlChoice/Panel"));
 
-    // Started again on the same data folder: no question, the networks start with the stored
-    // answer at once, Play, and level 2 is still pressable.
-    std::string again = write("again.txt", "16 click Play\n25 quit\n");
+    // Started again on the same data folder: no question and no choice this time (the networks
+    // start with the stored answer at once), Play, and level 2 is still pressable.
+    std::string again = write("again.txt", timeline({{16, "click Play"}, {9, "quit"}}));
     output.clear();
     ASSERT_EQ(runGame(data, {"--input", again, "--dump", (dir / "again.json").string()}, output), 0) << output;
     nlohmann::json second = readJson(dir / "again.json");
@@ -140,4 +159,24 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
     EXPECT_TRUE(shown(second, "MenuCanvas/LevelSelect"));
     EXPECT_TRUE(pressable(second, 2));
     EXPECT_FALSE(pressable(second, 3));
+}
+
+TEST_F(WholeLoop, TheControlsChosenOnTheFirstRunAreTheLayoutLevelOneStartsOn) {
+    std::string output;
+    std::string run = write("tilt.txt", timeline({{1, "click ConsentYes"},
+                                                  {14.5, "click ChoiceTilt"},
+                                                  {1.5, "click Play"},
+                                                  {9, "click Level1"},
+                                                  {8.5, "quit"}}));
+    ASSERT_EQ(runGame(dir / "data", {"--input", run, "--dump", (dir / "tilt.json").string()}, output), 0) << output;
+    nlohmann::json level = readJson(dir / "tilt.json");
+    ASSERT_EQ(level["scene"], "Level-1");
+    EXPECT_TRUE(shown(level, "HUD/InGame/TiltPedals/tiltRaceBtn"));
+    EXPECT_FALSE(shown(level, "HUD/InGame/Pedals/RaceBtn"));
+    EXPECT_FALSE(shown(level, "HUD/InGame/SteeringArrows"));
+    bool tilt = false;
+    const nlohmann::json manager = dumpedObject(level, "LevelManager");
+    for (auto& c : manager["components"])
+        if (c["type"] == "GameManager") tilt = c["fields"]["useTilt"].get<bool>();
+    EXPECT_TRUE(tilt);
 }

@@ -1,0 +1,85 @@
+#pragma once
+// The settings a player changes on the settings panel, kept in the settings store, with their
+// defaults and limits, and where each takes effect:
+//   "ControlScheme"    buttons, wheel or tilt: the HUD's layout (game/level/control_layout.h)
+//   "SteerSensitivity" 0.5 .. 2 (1): gain on the wheel's and tilt's steering
+//   "SteerDeadZone"    0 .. 0.3 (0): the part of the wheel's and tilt's travel that steers nothing
+//   "TiltNeutral"      g (0): the device's x lean that counts as upright (tilt calibration)
+//   "GraphicsPreset"   low, medium or high (high): particle density and fog distance
+//   "ReducedMotion"    0 or 1 (0): no camera shake, a calmer chase camera
+//   "UiScale"          0.8 .. 1.2 (1): the size of every menu, panel and HUD element
+//   "Key.<action>"     a key name or "None": the keyboard binding of a driving action
+// The defaults leave everything as the game plays without them.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/input/keys.h"
+
+namespace md {
+class Engine;
+class Settings;
+}  // namespace md
+
+namespace game {
+
+namespace player_keys {
+inline constexpr const char* kSteerSensitivity = "SteerSensitivity";
+inline constexpr const char* kSteerDeadZone = "SteerDeadZone";
+inline constexpr const char* kTiltNeutral = "TiltNeutral";
+inline constexpr const char* kGraphicsPreset = "GraphicsPreset";
+inline constexpr const char* kReducedMotion = "ReducedMotion";
+inline constexpr const char* kUiScale = "UiScale";
+}  // namespace player_keys
+
+struct SteeringFeel {
+    static constexpr float kMinSensitivity = 0.5f, kMaxSensitivity = 2, kMaxDeadZone = 0.3f;
+    float sensitivity = 1;
+    float deadZone = 0;
+    float tiltNeutral = 0;
+
+    static SteeringFeel read(const md::Settings& settings);
+    // A wheel or tilt value (-1..1 before the gain) as the player set it to feel.
+    float shape(float steer) const;
+};
+
+enum class GraphicsPreset { Low, Medium, High };
+std::string_view graphicsPresetName(GraphicsPreset p);
+GraphicsPreset storedGraphicsPreset(const md::Settings& settings);
+// What a preset sets: particles emitted (a share of the scene's rates) and fog distance (a
+// share of the scene's fog end).
+struct GraphicsQuality {
+    float particleDensity = 1;
+    float fogDistance = 1;
+};
+GraphicsQuality qualityOf(GraphicsPreset p);
+
+bool reducedMotion(const md::Settings& settings);
+
+inline constexpr float kMinUiScale = 0.8f, kMaxUiScale = 1.2f;
+float storedUiScale(const md::Settings& settings);
+
+// The driving actions the keyboard can be rebound for, their default keys, and the axes they feed.
+struct KeyAction {
+    const char* name;  // "Accelerate", as the settings key "Key.Accelerate" and the panel write it
+    md::Key fallback;
+};
+inline constexpr std::array<KeyAction, 7> kKeyActions = {{{"Accelerate", md::Key::W},
+                                                          {"Brake", md::Key::S},
+                                                          {"SteerLeft", md::Key::A},
+                                                          {"SteerRight", md::Key::D},
+                                                          {"Handbrake", md::Key::Space},
+                                                          {"Fire", md::Key::L},
+                                                          {"Respawn", md::Key::E}}};
+// The key bound to an action: its default while none is stored, Key::None when unbound.
+md::Key boundKey(const md::Settings& settings, std::string_view action);
+void bindKey(md::Settings& settings, std::string_view action, md::Key key);
+void resetKeyBindings(md::Settings& settings);
+
+// Puts what the store holds into effect: the keyboard axes of the bindings, the graphics quality
+// for the engine's particle systems and fog, the UI scale, and the chase cameras' calm. Called
+// when a level or the menu starts and after each change.
+void applyPlayerSettings(md::Engine& engine);
+
+}  // namespace game

@@ -1,0 +1,211 @@
+#include "game/flow/settings_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/common/player_settings.h"
+#include "game/level/control_layout.h"
+#include "game/level/ui_controller.h"
+
+namespace game {
+namespace {
+
+constexpr float kSensitivityStep = 0.1f;
+constexpr float kDeadZoneStep = 0.05f;
+
+std::string fixed(float v, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(v));
+    return text;
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+void setText(const md::Handle<md::Text>& t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+// A step along a row of choices, wrapping round at either end.
+int stepped(int current, int step, int count) { return ((current + step) % count + count) % count; }
+
+}  // namespace
+
+void SettingsPanel::awake() {
+    applyPlayerSettings(engine());
+    keepReferenceSize();
+}
+
+void SettingsPanel::keepReferenceSize() {
+    // The rows fill the screen at the reference size, so they stay whole at any UI scale: they
+    // undo the scale (a player who set too large a scale can still set it back).
+    if (auto* ui = md::UiSystem::of(engine()); ui && content) {
+        const float s = 1 / ui->scale();
+        content->transform().setLocalScale({s, s, 1});
+    }
+}
+
+void SettingsPanel::open() {
+    listening_.clear();
+    refresh();
+    if (Panel) Panel->setActive(true);
+}
+
+void SettingsPanel::close() {
+    listening_.clear();
+    if (Panel) Panel->setActive(false);
+}
+
+void SettingsPanel::changed() {
+    applyPlayerSettings(engine());
+    keepReferenceSize();
+    refresh();
+}
+
+void SettingsPanel::changeControls(int step) {
+    const ControlScheme order[] = {ControlScheme::Buttons, ControlScheme::Wheel, ControlScheme::Tilt};
+    ControlScheme now = storedControlScheme(settings()).value_or(ControlScheme::Buttons);
+    int at = static_cast<int>(std::find(std::begin(order), std::end(order), now) - std::begin(order));
+    ControlScheme next = order[stepped(at, step, 3)];
+    storeControlScheme(settings(), next);
+    // In a level the HUD changes with it.
+    if (UIController::UC) applyControlScheme(*UIController::UC, next);
+    changed();
+}
+
+void SettingsPanel::changeSensitivity(int step) {
+    SteeringFeel f = SteeringFeel::read(settings());
+    float v = std::clamp(std::round((f.sensitivity + static_cast<float>(step) * kSensitivityStep) * 10) / 10,
+                         SteeringFeel::kMinSensitivity, SteeringFeel::kMaxSensitivity);
+    settings().setFloat(player_keys::kSteerSensitivity, v);
+    changed();
+}
+
+void SettingsPanel::changeDeadZone(int step) {
+    SteeringFeel f = SteeringFeel::read(settings());
+    float v = std::clamp(std::round((f.deadZone + static_cast<float>(step) * kDeadZoneStep) * 20) / 20, 0.0f,
+                         SteeringFeel::kMaxDeadZone);
+    settings().setFloat(player_keys::kSteerDeadZone, v);
+    changed();
+}
+
+void SettingsPanel::calibrateTilt() {
+    // The way the player holds the device now steers straight.
+    settings().setFloat(player_keys::kTiltNeutral, std::clamp(input().acceleration().x, -1.0f, 1.0f));
+    changed();
+}
+
+void SettingsPanel::changeGraphics(int step) {
+    int now = static_cast<int>(storedGraphicsPreset(settings()));
+    auto next = static_cast<GraphicsPreset>(stepped(now, step, 3));
+    settings().setString(player_keys::kGraphicsPreset, graphicsPresetName(next));
+    changed();
+}
+
+void SettingsPanel::toggleReducedMotion() {
+    settings().setInt(player_keys::kReducedMotion, reducedMotion(settings()) ? 0 : 1);
+    changed();
+}
+
+void SettingsPanel::changeUiScale(int step) {
+    float v = std::clamp(std::round((storedUiScale(settings()) + static_cast<float>(step) * 0.1f) * 10) / 10,
+                         kMinUiScale, kMaxUiScale);
+    settings().setFloat(player_keys::kUiScale, v);
+    changed();
+}
+
+bool SettingsPanel::knownAction(const std::string& action) {
+    for (const KeyAction& a : kKeyActions)
+        if (a.name == action) return true;
+    log().warning("SettingsPanel: no driving action \"" + action + "\"");
+    return false;
+}
+
+void SettingsPanel::rebind(std::string action) {
+    if (!knownAction(action)) return;
+    listening_ = std::move(action);
+    refresh();
+}
+
+void SettingsPanel::unbind(const std::string& action) {
+    if (!knownAction(action)) return;
+    listening_.clear();
+    bindKey(settings(), action, md::Key::None);
+    changed();
+}
+
+void SettingsPanel::resetKeys() {
+    listening_.clear();
+    resetKeyBindings(settings());
+    changed();
+}
+
+void SettingsPanel::update() {
+    if (listening_.empty() || !Panel || !Panel->activeInHierarchy()) return;
+    // Escape keeps the binding as it was; any other key that goes down becomes the new one.
+    if (input().keyDown(md::Key::Escape)) {
+        listening_.clear();
+        refresh();
+        return;
+    }
+    for (int k = 1; k < static_cast<int>(md::Key::Count); ++k) {
+        auto key = static_cast<md::Key>(k);
+        if (!input().keyDown(key)) continue;
+        bindKey(settings(), listening_, key);
+        listening_.clear();
+        changed();
+        return;
+    }
+}
+
+void SettingsPanel::refresh() {
+    const md::Settings& s = settings();
+    setText(controlsValue, upper(controlSchemeName(storedControlScheme(s).value_or(ControlScheme::Buttons))));
+    SteeringFeel f = SteeringFeel::read(s);
+    setText(sensitivityValue, fixed(f.sensitivity, 1));
+    setText(deadZoneValue, fixed(f.deadZone, 2));
+    setText(tiltValue, "upright at " + fixed(f.tiltNeutral, 2) + " g");
+    setText(graphicsValue, upper(graphicsPresetName(storedGraphicsPreset(s))));
+    setText(motionValue, reducedMotion(s) ? "ON" : "OFF");
+    setText(uiScaleValue, std::to_string(static_cast<int>(std::lround(storedUiScale(s) * 100))) + " %");
+    for (size_t i = 0; i < keyValues.size() && i < kKeyActions.size(); ++i) {
+        md::Key k = boundKey(s, kKeyActions[i].name);
+        setText(keyValues[i], listening_ == kKeyActions[i].name ? "press a key" : upper(md::keyName(k)));
+    }
+    setText(prompt, listening_.empty() ? "" : "Press the key for " + listening_ + " (Escape keeps the one it has)");
+}
+
+void SettingsPanel::reflect(md::Reflector<SettingsPanel>& r) {
+    r.field<&SettingsPanel::Panel>("Panel")
+        .field<&SettingsPanel::content>("content")
+        .field<&SettingsPanel::controlsValue>("controlsValue")
+        .field<&SettingsPanel::sensitivityValue>("sensitivityValue")
+        .field<&SettingsPanel::deadZoneValue>("deadZoneValue")
+        .field<&SettingsPanel::tiltValue>("tiltValue")
+        .field<&SettingsPanel::graphicsValue>("graphicsValue")
+        .field<&SettingsPanel::motionValue>("motionValue")
+        .field<&SettingsPanel::uiScaleValue>("uiScaleValue")
+        .field<&SettingsPanel::prompt>("prompt")
+        .field<&SettingsPanel::keyValues>("keyValues")
+        .op<&SettingsPanel::open>("open")
+        .op<&SettingsPanel::close>("close")
+        .op<&SettingsPanel::changeControls>("changeControls")
+        .op<&SettingsPanel::changeSensitivity>("changeSensitivity")
+        .op<&SettingsPanel::changeDeadZone>("changeDeadZone")
+        .op<&SettingsPanel::calibrateTilt>("calibrateTilt")
+        .op<&SettingsPanel::changeGraphics>("changeGraphics")
+        .op<&SettingsPanel::toggleReducedMotion>("toggleReducedMotion")
+        .op<&SettingsPanel::changeUiScale>("changeUiScale")
+        .op<&SettingsPanel::rebind>("rebind")
+        .op<&SettingsPanel::unbind>("unbind")
+        .op<&SettingsPanel::resetKeys>("resetKeys");
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// The settings panel, opened from the main menu and from a level's pause panel: the control
+// layout, the wheel's and tilt's sensitivity and dead zone, tilt calibration (the device's present
+// lean becomes upright), the graphics preset, reduced camera motion, the UI scale, and the keyboard bindings of
+// the driving actions (press REBIND, then the key; NONE unbinds; RESET KEYS restores them all).
+// Every change goes to the settings store and takes effect at once (game/common/player_settings.h).
+// Its value texts are the scene's; each row's buttons call the operations below.
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/registry/registry.h"
+
+namespace md {
+class Text;
+}
+
+namespace game {
+
+class SettingsPanel : public md::Behaviour {
+public:
+    md::Handle<md::GameObject> Panel;
+    md::Handle<md::GameObject> content;  // the rows, kept at the reference size whatever the UI scale
+    md::Handle<md::Text> controlsValue;
+    md::Handle<md::Text> sensitivityValue;
+    md::Handle<md::Text> deadZoneValue;
+    md::Handle<md::Text> tiltValue;
+    md::Handle<md::Text> graphicsValue;
+    md::Handle<md::Text> motionValue;
+    md::Handle<md::Text> uiScaleValue;
+    md::Handle<md::Text> prompt;
+    std::vector<md::Handle<md::Text>> keyValues;  // in the order of kKeyActions
+
+    // The stored settings take effect in every scene that has the panel (the menu and each level).
+    void awake() override;
+    void update() override;
+
+    void open();
+    void close();
+    void changeControls(int step);
+    void changeSensitivity(int step);
+    void changeDeadZone(int step);
+    void calibrateTilt();
+    void changeGraphics(int step);
+    void toggleReducedMotion();
+    void changeUiScale(int step);
+    void rebind(std::string action);
+    void unbind(const std::string& action);
+    void resetKeys();
+
+    // The action waiting for its key, or "".
+    const std::string& listening() const { return listening_; }
+
+    static void reflect(md::Reflector<SettingsPanel>& r);
+
+private:
+    void changed();
+    void refresh();
+    void keepReferenceSize();
+    bool knownAction(const std::string& action);
+
+    std::string listening_;
+};
+
+}  // namespace game
