@@ -62,11 +62,10 @@ public:
         engine_ = std::make_unique<md::Engine>(std::move(config));
         md::installSubsystems(*engine_);
         if (frontend_ && !frontend_->installRenderer(*engine_)) return exit_status::kFailure;
-        // Runs on frame time open no sound device: they mix in memory, unheard. Before the
-        // packages, whose workers may start threads: the sound library is set up on this one.
+        pkg::installPackageSubsystems(*engine_, {data, options_.headless || options_.offscreen, std::nullopt});
+        // Runs on frame time open no sound device: they mix in memory, unheard.
         md::AudioSystem::install(
             *engine_, frontend_ && !frontend_->offscreen() ? md::AudioOutput::Device : md::AudioOutput::Memory);
-        pkg::installPackageSubsystems(*engine_, {data, options_.headless || options_.offscreen, std::nullopt});
         if (!engine_->contentErrors().empty()) return contentFailure();
 
         std::string first = firstScene();
