@@ -6,6 +6,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "engine/audio/audio_mixer.h"
@@ -171,6 +172,12 @@ private:
 };
 
 std::unique_ptr<AudioMixer> openMemoryMixer(std::string& problem) {
+    // Left to itself, the library probes the machine's sound systems the first time any device
+    // is opened, loopback included: it connects to a sound server if there is one, starts its
+    // threads, and prints what it could not open. A run that only mixes in memory needs none of
+    // that, so it asks for the silent backend, unless the environment chose one already. (Read
+    // once, at the library's first call; a process that opened a real device first keeps it.)
+    setenv("ALSOFT_DRIVERS", "null", 0);  // NOLINT(concurrency-mt-unsafe): before the library starts threads
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         problem = "the sound library cannot mix into memory (no ALC_SOFT_loopback)";
         return nullptr;
