@@ -362,7 +362,7 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
     if (slash != std::string_view::npos) {
         std::string_view top = nameOrPath.substr(0, slash);
         for (auto& r : roots_) {
-            if (!r->activeInHierarchy() || r->name() != top) continue;
+            if (!r || !r->activeInHierarchy() || r->name() != top) continue;
             GameObject* o = r->findChild(nameOrPath.substr(slash + 1));
             if (o && o->activeInHierarchy()) return o;
         }
@@ -425,6 +425,22 @@ void Engine::destroyNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
+void Engine::tearDownOldScene() {
+    // In file order, each object gone before the next one hears its callbacks, as a destroy of
+    // each would do; but each leaves an empty slot that the list closes up once at the end:
+    // erasing every object from the front of the list shifted the rest each time (quadratic).
+    std::vector<std::pair<GameObject*, size_t>> old;
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i] && !roots_[i]->persistent_) old.emplace_back(roots_[i].get(), i);
+    for (auto [o, slot] : old) {
+        if (o->activeInHierarchy_) runDisableCallbacks(*o);
+        sendDestroy(*o);
+        if (slot < roots_.size() && roots_[slot].get() == o) roots_[slot].reset();
+        else detach(*o).reset();  // a callback moved it
+    }
+    std::erase(roots_, nullptr);
+}
+
 void Engine::shutdown() {
     if (shutDown_) return;
     eachActiveObject([](GameObject& o) {
@@ -480,10 +496,7 @@ bool Engine::installScene(const std::string& name, int buildIndex, std::vector<s
         return false;
     }
     for (auto& s : subsystems_) s->beforeSceneUnload();
-    std::vector<GameObject*> old;
-    for (auto& r : roots_)
-        if (!r->persistent_) old.push_back(r.get());
-    for (GameObject* o : old) destroyNow(*o);
+    tearDownOldScene();
     sceneName_ = name;
     buildIndex_ = buildIndex;
     log_.debug("scene \"" + name + "\" loaded, build index " + std::to_string(buildIndex));

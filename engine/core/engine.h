@@ -123,8 +123,9 @@ public:
     // first, until f returns false.
     template <class F>
     void eachActiveObject(F&& f) const {
+        // An empty slot is an object of the old scene already gone during a scene switch.
         for (size_t i = 0; i < roots_.size(); ++i)
-            if (!visitActive(*roots_[i], f)) return;
+            if (roots_[i] && !visitActive(*roots_[i], f)) return;
     }
 
     // Scenes. Loads happen at the end of the frame.
@@ -171,6 +172,7 @@ private:
     void destroyNow(Component& c);
     void sendDestroy(GameObject& o);
     void switchSceneIfRequested();
+    void tearDownOldScene();
     bool installScene(const std::string& name, int buildIndex, std::vector<std::unique_ptr<GameObject>> built,
                       std::vector<ContentError> errors);
     std::unique_ptr<GameObject> detach(GameObject& o);
