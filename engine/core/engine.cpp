@@ -149,7 +149,7 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
     if (slash != std::string_view::npos) {
         std::string_view top = nameOrPath.substr(0, slash);
         for (auto& r : roots_) {
-            if (!r->activeInHierarchy() || r->name() != top) continue;
+            if (!r || !r->activeInHierarchy() || r->name() != top) continue;
             GameObject* o = r->findChild(nameOrPath.substr(slash + 1));
             if (o && o->activeInHierarchy()) return o;
         }
@@ -188,10 +188,7 @@ void Engine::reportContentErrors(const std::vector<ContentError>& errors) {
 
 void Engine::unloadScene(const std::string& nextName, int nextBuildIndex) {
     for (auto& s : subsystems_) s->beforeSceneUnload();
-    std::vector<GameObject*> old;
-    for (auto& r : roots_)
-        if (!r->persistent_) old.push_back(r.get());
-    for (GameObject* o : old) lifecycle_.destroyNow(*o);
+    lifecycle_.tearDownOldScene();
     for (auto& s : subsystems_) s->sceneStarting(nextName, nextBuildIndex);
 }
 

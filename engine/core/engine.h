@@ -134,8 +134,9 @@ public:
     // first, until f returns false.
     template <class F>
     void eachActiveObject(F&& f) const {
+        // An empty slot is an object of the old scene already gone during a scene switch.
         for (size_t i = 0; i < roots_.size(); ++i)
-            if (!visitActive(*roots_[i], f)) return;
+            if (roots_[i] && !visitActive(*roots_[i], f)) return;
     }
 
     // Scenes. Loads happen at the end of the frame.

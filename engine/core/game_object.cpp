@@ -65,6 +65,20 @@ GameObject* GameObject::findChild(std::string_view path) const {
 
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
+std::string GameObject::dumpPathSegment() const {
+    const auto& siblings = parent_ ? parent_->children_ : engine_.roots();
+    int earlier = 0;
+    for (const auto& s : siblings) {
+        if (s.get() == this) return earlier == 0 ? name_ : name_ + '#' + std::to_string(earlier + 1);
+        if (s && s->name_ == name_) ++earlier;
+    }
+    return name_;  // not in the scene (being built)
+}
+
+std::string GameObject::dumpPath() const {
+    return parent_ ? parent_->dumpPath() + "/" + dumpPathSegment() : dumpPathSegment();
+}
+
 bool GameObject::persistent() const {
     const GameObject* o = this;
     while (o->parent_) o = o->parent_;

@@ -46,6 +46,12 @@ public:
     GameObject* findChild(std::string_view path) const;
     // The chain of names from the top of the scene, joined by '/'.
     std::string path() const;
+    // The same, telling siblings of one name apart as the state dump's `uniquePath` does: the
+    // second and later siblings named N are "N#2", "N#3", ... in sibling order; the first keeps
+    // the plain name.
+    std::string dumpPath() const;
+    // This object's own part of `dumpPath`.
+    std::string dumpPathSegment() const;
     bool persistent() const;
     bool destroyRequested() const { return destroyRequested_; }
 

@@ -280,4 +280,20 @@ void Lifecycle::destroyNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
+void Lifecycle::tearDownOldScene() {
+    // In file order, each object gone before the next one hears its callbacks, as a destroy of
+    // each would do; but each leaves an empty slot that the list closes up once at the end:
+    // erasing every object from the front of the list shifted the rest each time (quadratic).
+    std::vector<std::pair<GameObject*, size_t>> old;
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i] && !roots_[i]->persistent_) old.emplace_back(roots_[i].get(), i);
+    for (auto [o, slot] : old) {
+        if (o->activeInHierarchy_) runDisableCallbacks(*o);
+        sendDestroy(*o);
+        if (slot < roots_.size() && roots_[slot].get() == o) roots_[slot].reset();
+        else detach(*o).reset();  // a callback moved it
+    }
+    std::erase(roots_, nullptr);
+}
+
 }  // namespace md

@@ -44,6 +44,8 @@ public:
     void requestDestroy(Component& component, float delay);
     void processDestroys();
     void destroyNow(GameObject& o);
+    // At a scene switch: every top-level object not kept across scene loads, in file order.
+    void tearDownOldScene();
 
 private:
     template <class T>

@@ -21,11 +21,11 @@ void expectedError(ReadContext& ctx, const char* expected, const json& got) {
     ctx.error(std::string("expected ") + expected + ", got " + jsonTypeName(got));
 }
 
-json objectRefJson(const GameObject* o) { return o ? json(o->path()) : json(nullptr); }
+json objectRefJson(const GameObject* o) { return o ? json(o->dumpPath()) : json(nullptr); }
 
 json componentRefJson(const Component* c) {
     if (!c) return nullptr;
-    return json{{"path", c->gameObject().path()}, {"type", c->className()}};
+    return json{{"path", c->gameObject().dumpPath()}, {"type", c->className()}};
 }
 
 bool readColor(const json& j, Color& out, std::string& problem) {

@@ -16,7 +16,8 @@ std::vector<GameObject*> findObjectsByPathEnd(const Engine& engine, std::string_
         if (!o.destroyRequested() && pathEndsWith(o.path(), name)) found.push_back(&o);
         for (auto& child : o.children()) self(self, *child);
     };
-    for (auto& root : engine.roots()) visit(visit, *root);
+    for (auto& root : engine.roots())
+        if (root) visit(visit, *root);  // a slot of a scene being torn down may be empty
     return found;
 }
 

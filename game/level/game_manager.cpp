@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/level/level_records.h"
 #include "game/level/ui_controller.h"
 #include "packages/crossinput/axis_touch_button.h"
 #include "packages/vehicle/vehicle_selector.h"
@@ -70,16 +71,9 @@ void GameManager::update() {
 }
 
 std::string GameManager::FormatTime(float time) {
-    // Rounded to whole hundredths first, so that 21.996 s reads 00 : 22 : 00: hundredths that
-    // round up to a whole second carry into the seconds instead of showing 00 for a frame.
-    const long long hundredthsTotal = std::llround(static_cast<double>(time) * 100.0);
-    intTime = static_cast<int>(hundredthsTotal / 100);
-    const int minutes = intTime / 60;
-    const int secs = intTime % 60;
-    const int hundredths = static_cast<int>(hundredthsTotal % 100);
-    char text[48];
-    std::snprintf(text, sizeof text, "%02d : %02d : %02d", minutes, secs, hundredths);
-    return text;
+    // The whole seconds the text shows (after its rounding to hundredths) are the level's time.
+    intTime = static_cast<int>(std::llround(static_cast<double>(time) * 100.0) / 100);
+    return formatLevelTime(time);
 }
 
 void GameManager::writeScore() {

@@ -38,10 +38,12 @@ int starRating(float threeStars, float twoStars, int levelTime) {
 }
 
 std::string formatLevelTime(float seconds) {
-    int whole = static_cast<int>(seconds);
-    int hundredths = static_cast<int>(std::fmod(seconds * 100.0f, 100.0f));
+    // Rounded to whole hundredths first, so that 21.996 s reads 00 : 22 : 00: hundredths that
+    // round up to a whole second carry into the seconds instead of showing 00.
+    const long long hundredthsTotal = std::llround(static_cast<double>(seconds) * 100.0);
+    const long long whole = hundredthsTotal / 100;
     char text[48];
-    std::snprintf(text, sizeof text, "%02d : %02d : %02d", whole / 60, whole % 60, hundredths);
+    std::snprintf(text, sizeof text, "%02lld : %02lld : %02lld", whole / 60, whole % 60, hundredthsTotal % 100);
     return text;
 }
 

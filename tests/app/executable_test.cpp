@@ -160,6 +160,20 @@ nlohmann::json dumped(const nlohmann::json& dump, const std::string& path, const
 
 }  // namespace
 
+TEST_F(ExecutableTest, ATimelineSteersLevel1ByDraggingTheWheel) {
+    // Quit just before the drag arrives: the finger still holds the wheel, about 40 degrees round.
+    std::string timeline = write(
+        "wheel.txt", "0.8 click Start\n2.5 click WheelSwitch\n3.0 drag SteeringWheel/Grip 100 0 0.5\n3.45 quit\n");
+    std::string dumpFile = (dir / "wheel.json").string();
+    Outcome o = runGame(headless({"--scene", "Level-1", "--input", timeline, "--dump", dumpFile}));
+    ASSERT_EQ(o.status, 0) << o.output;
+    nlohmann::json wheel =
+        dumped(nlohmann::json::parse(readFile(dumpFile)), "HUD/InGame/SteeringWheel", "SteeringWheel");
+    ASSERT_FALSE(wheel.is_null());
+    EXPECT_EQ(wheel["held"], true);
+    EXPECT_GT(wheel["value"].get<float>(), 0.15f) << "turned right";
+}
+
 TEST_F(ExecutableTest, TheUiDemoIsDrivenByATimelineThroughTheHitTest) {
     // The fade image covers the screen while it fades out (0-2 s), so the first click is lost;
     // the secret button lies under a cover and is never pressed.

@@ -44,8 +44,23 @@ struct Routines : Behaviour {
     }
 };
 
+// At its destroy, notes whether `before` is still there and whether `after` can no longer be found.
+struct Witness : Behaviour {
+    std::string label;
+    Handle<GameObject> before;
+    std::string after;
+    void onDestroy() override {
+        trace.push_back("destroy " + label + (before ? " before-alive" : "") +
+                        (after.empty() || engine().find(after) ? "" : " after-missing"));
+    }
+    static void reflect(Reflector<Witness>& r) {
+        r.field<&Witness::label>("label").field<&Witness::before>("before").field<&Witness::after>("after");
+    }
+};
+
 void registerTestClasses(Registry& r) {
     r.add<Recorder>("Recorder");
+    r.add<Witness>("Witness");
     r.add<Quiet>("Quiet");
     r.add<Finder>("Finder");
     r.add<Routines>("Routines");
@@ -180,6 +195,23 @@ TEST_F(LifecycleTest, HooksAClassDoesNotDefineAreNeverListed) {
     const ClassInfo* recorder = t.registry().find("Recorder");
     EXPECT_EQ(quiet->hooks, 0u);
     EXPECT_EQ(recorder->hooks, unsigned(kFixedUpdate | kUpdate | kLateUpdate));
+}
+
+TEST_F(LifecycleTest, ASceneSwitchTearsTheOldObjectsDownInFileOrderEachGoneBeforeTheNext) {
+    t.load(R"({"objects": [
+        {"name": "A", "components": [{"type": "Witness", "label": "a", "after": "C"}]},
+        {"name": "Kept"},
+        {"name": "B", "components": [{"type": "Witness", "label": "b", "before": "A", "after": "C"}]},
+        {"name": "C", "components": [{"type": "Witness", "label": "c", "before": "B"}]}]})");
+    t->dontDestroyOnLoad(*t->find("Kept"));
+    t->tick(0.01f);
+    trace.clear();
+    ASSERT_TRUE(t->loadSceneFromJson("Next", nlohmann::json::parse(R"({"objects": [{"name": "New"}]})")));
+    // Each object is gone before the next hears its destroy; those still to go can be found.
+    EXPECT_EQ(trace, (std::vector<std::string>{"destroy a", "destroy b", "destroy c"}));
+    ASSERT_EQ(t->roots().size(), 2u);
+    EXPECT_EQ(t->roots()[0]->name(), "Kept");
+    EXPECT_EQ(t->roots()[1]->name(), "New");
 }
 
 TEST_F(LifecycleTest, SceneSwitchHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {

@@ -278,3 +278,22 @@ TEST_F(SceneFileTest, TheDumpShowsEveryRegisteredField) {
     EXPECT_EQ(d["objects"][1]["path"], "A/C");
     EXPECT_EQ(d["objects"][1]["activeInHierarchy"], false);
 }
+
+TEST_F(SceneFileTest, TheDumpTellsSameNameSiblingsApartAndPointsReferencesAtTheRightOne) {
+    t.load(R"({"objects": [
+        {"name": "T1", "children": [{"name": "Blip"}, {"name": "Other"}, {"name": "Blip", "id": "second",
+          "children": [{"name": "Dot"}]}, {"name": "Blip"}]},
+        {"name": "T1"},
+        {"name": "Watcher", "components": [{"type": "Probe", "target": "second", "other": null}]}]})");
+    nlohmann::json d = dumpState(t.engine());
+    std::vector<std::string> paths, unique;
+    for (auto& o : d["objects"]) {
+        paths.push_back(o["path"]);
+        unique.push_back(o.value("uniquePath", o["path"].get<std::string>()));
+        EXPECT_EQ(o.contains("uniquePath"), o["path"] != unique.back()) << "written only where it tells apart";
+    }
+    EXPECT_EQ(unique, (std::vector<std::string>{"T1", "T1/Blip", "T1/Other", "T1/Blip#2", "T1/Blip#2/Dot", "T1/Blip#3",
+                                                "T1#2", "Watcher"}));
+    EXPECT_EQ(paths[3], "T1/Blip") << "the path stays the chain of names";
+    EXPECT_EQ(d["objects"][7]["components"][0]["fields"]["target"], "T1/Blip#2");
+}

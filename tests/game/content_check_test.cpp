@@ -19,13 +19,13 @@ TEST(ContentCheck, EveryMistakeInTheProjectFileAndThePlacementTableIsReportedWit
         "build.json: extra: unknown key",
         "build.json: collisions.ignore[0][1]: unknown layer \"Lava\"",
         "build.json: links.shop: unknown key \"shop\"",
-        "build.json: links.store: the platform's opener refuses the store page "
-        "\"ftp://store.example/store/apps/details?id=com.example.game\"",
+        std::string("build.json: links.store: the platform's opener refuses the store page ") +
+            "\"ftp://store.example/store/apps/details?id=com.example.game\"",
         "build.json: ads.admobAppID: unknown key \"admobAppID\"",
         "build.json: ads.admobAppId: expected a string",
         "Start.json: objects[0].components[0].adPlaceholdersList: object \"Ads\": AdsManager: has 2 rows; it needs 9",
-        "Start.json: objects[0].components[0].adPlaceholdersList[1].adScene: object \"Ads\": AdsManager: row 1 is for "
-        "Loading1, not Pause",
+        std::string("Start.json: objects[0].components[0].adPlaceholdersList[1].adScene: object \"Ads\": ") +
+            "AdsManager: row 1 is for Loading1, not Pause",
     };
     for (const std::string& want : expected) {
         bool found = std::any_of(errors.begin(), errors.end(),
