@@ -39,7 +39,10 @@ int starRating(float threeStars, float twoStars, int levelTime) {
 
 std::string formatLevelTime(float seconds) {
     int whole = static_cast<int>(seconds);
-    int hundredths = static_cast<int>(std::fmod(seconds * 100.0f, 100.0f));
+    // Rounded as the level's timer rounds them, so the best time reads as the run's time did.
+    float fraction = std::fmod(seconds * 100.0f, 100.0f);
+    if (fraction > 99) fraction = 0;
+    int hundredths = static_cast<int>(std::round(fraction));
     char text[48];
     std::snprintf(text, sizeof text, "%02d : %02d : %02d", whole / 60, whole % 60, hundredths);
     return text;
