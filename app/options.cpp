@@ -36,7 +36,7 @@ std::string usage() {
            "  --build-index N     the first scene by build index\n"
            "  --seconds T         stop after T seconds of frame time\n"
            "  --input FILE        play an input timeline\n"
-           "  --data-dir DIR      settings, analytics, screenshots and log go here\n"
+           "  --data-dir DIR      settings, analytics, replays, screenshots and log go here\n"
            "                      (default $XDG_DATA_HOME/missiondrive, else ~/.local/share/missiondrive)\n"
            "  --content DIR       the content folder (default: the source content/)\n"
            "  --seed N            seed of the random source (default: from the clock)\n"

@@ -27,8 +27,10 @@ std::optional<int> levelOf(const std::string& value, const std::string& prefix) 
 std::string clock(float seconds) {
     int whole = static_cast<int>(seconds);
     char text[32];
+    float fraction = std::fmod(seconds * 100.0f, 100.0f);  // rounded as the level's timer rounds it
+    if (fraction > 99) fraction = 0;
     std::snprintf(text, sizeof text, "%02d : %02d : %02d", whole / 60, whole % 60,
-                  static_cast<int>(std::fmod(seconds * 100.0f, 100.0f)));
+                  static_cast<int>(std::round(fraction)));
     return text;
 }
 

@@ -51,6 +51,7 @@ public:
 struct QualityScale {
     float particleDensity = 1;  // particles emitted, of each system's rate and bursts
     float fogDistance = 1;      // distance fog's start and end
+    float resolutionScale = 1;  // of the screen's pixels the cameras draw (below 1: stretched up)
 };
 
 struct EngineConfig {

@@ -174,8 +174,32 @@ void Renderer::drawCamera(Camera& camera, RenderTarget& target) {
     PixelRect rect = viewportOf(camera, target.width(), target.height());
     if (rect.width <= 0 || rect.height <= 0) return;
     std::vector<ImageEffect*> effects = effectsOn(camera);
+    const float scale = engine_.quality().resolutionScale;
+    if (&target == frame_.get() && scale > 0 && scale < 1 && drawReduced(camera, effects, target, rect, scale)) return;
     if (effects.empty()) drawCameraView(camera, target, rect);
     else runEffects(effects, camera, target, rect);
+}
+
+bool Renderer::drawReduced(Camera& camera, const std::vector<ImageEffect*>& effects, RenderTarget& target,
+                           PixelRect rect, float scale) {
+    // The player's lower resolution: the camera draws a smaller picture, stretched over its place.
+    PixelRect small{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(rect.width) * scale))),
+                    std::max(1, static_cast<int>(std::lround(static_cast<float>(rect.height) * scale)))};
+    TargetPool::Borrowed picture = pool_.borrow(small.width, small.height);
+    if (!picture.target) return false;
+    if (camera.clearFlags != CameraClear::Color) {
+        // The camera draws over what is already there, so its picture starts as that part.
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, picture.target->framebuffer());
+        gl_.BlitFramebuffer(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, 0, 0, small.width, small.height,
+                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl_.BlitFramebuffer(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, 0, 0, small.width, small.height,
+                            GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    if (effects.empty()) drawCameraView(camera, *picture.target, small);
+    else runEffects(effects, camera, *picture.target, small);
+    drawFullScreen(*copy_, picture.target->texture(), target, rect);
+    return true;
 }
 
 void Renderer::drawCameraView(Camera& camera, RenderTarget& target, PixelRect rect) {

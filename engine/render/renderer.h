@@ -86,6 +86,9 @@ private:
     RenderTarget* cameraTarget(Camera& camera);
     void drawCameras();
     void drawCamera(Camera& camera, RenderTarget& target);
+    // False when no smaller picture could be had: the camera then draws at full size.
+    bool drawReduced(Camera& camera, const std::vector<ImageEffect*>& effects, RenderTarget& target, PixelRect rect,
+                     float scale);
     void drawCameraView(Camera& camera, RenderTarget& target, PixelRect rect);
     void runEffects(const std::vector<ImageEffect*>& effects, Camera& camera, RenderTarget& target, PixelRect rect);
     void drawUi();

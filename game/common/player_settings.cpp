@@ -54,9 +54,9 @@ GraphicsPreset storedGraphicsPreset(const md::Settings& settings) {
 
 GraphicsQuality qualityOf(GraphicsPreset p) {
     switch (p) {
-        case GraphicsPreset::Low: return {0.3f, 0.5f};
-        case GraphicsPreset::Medium: return {0.6f, 0.75f};
-        default: return {1, 1};
+        case GraphicsPreset::Low: return {0.3f, 0.5f, 0.5f};
+        case GraphicsPreset::Medium: return {0.6f, 0.75f, 0.75f};
+        default: return {1, 1, 1};
     }
 }
 
@@ -86,7 +86,7 @@ void resetKeyBindings(md::Settings& settings) {
 void applyPlayerSettings(md::Engine& engine) {
     const md::Settings& s = engine.settings();
     GraphicsQuality q = qualityOf(storedGraphicsPreset(s));
-    engine.quality() = {q.particleDensity, q.fogDistance};
+    engine.quality() = {q.particleDensity, q.fogDistance, q.resolutionScale};
     if (auto* ui = md::UiSystem::of(engine)) ui->setScale(storedUiScale(s));
 
     // The keyboard axes the driving reads; the arrow keys stay on them whatever is bound.

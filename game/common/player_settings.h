@@ -5,7 +5,7 @@
 //   "SteerSensitivity" 0.5 .. 2 (1): gain on the wheel's and tilt's steering
 //   "SteerDeadZone"    0 .. 0.3 (0): the part of the wheel's and tilt's travel that steers nothing
 //   "TiltNeutral"      g (0): the device's x lean that counts as upright (tilt calibration)
-//   "GraphicsPreset"   low, medium or high (high): particle density and fog distance
+//   "GraphicsPreset"   low, medium or high (high): particle density, fog distance, resolution
 //   "ReducedMotion"    0 or 1 (0): no camera shake, a calmer chase camera
 //   "UiScale"          0.8 .. 1.2 (1): the size of every menu, panel and HUD element
 //   "Key.<action>"     a key name or "None": the keyboard binding of a driving action
@@ -47,11 +47,12 @@ struct SteeringFeel {
 enum class GraphicsPreset { Low, Medium, High };
 std::string_view graphicsPresetName(GraphicsPreset p);
 GraphicsPreset storedGraphicsPreset(const md::Settings& settings);
-// What a preset sets: particles emitted (a share of the scene's rates) and fog distance (a
-// share of the scene's fog end).
+// What a preset sets: particles emitted (a share of the scene's rates), fog distance (a share of
+// the scene's fog end) and the share of the screen's resolution the cameras draw at.
 struct GraphicsQuality {
     float particleDensity = 1;
     float fogDistance = 1;
+    float resolutionScale = 1;
 };
 GraphicsQuality qualityOf(GraphicsPreset p);
 

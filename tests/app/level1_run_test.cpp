@@ -89,6 +89,9 @@ TEST_F(Level1Run, TheOnScreenControlsDriveFromTheStartToTheStationAndTheComplete
         EXPECT_TRUE(shown(std::string("HUD/Level_Complete/Panel_Anim/Stars/") + star)) << star;
     EXPECT_EQ(component("HUD/Level_Complete/Panel_Anim/Time", "Text")["text"].get<std::string>().substr(0, 7),
               "00 : 09");
+    // The first win is the best, and reads as the run's own time does.
+    EXPECT_EQ(component("HUD/Level_Complete/Panel_Anim/BestTime", "Text")["text"].get<std::string>(),
+              "NEW BEST " + component("HUD/Level_Complete/Panel_Anim/Time", "Text")["text"].get<std::string>());
     EXPECT_EQ(component("LevelManager", "GameManager")["fields"]["enemiesDefeated"], 2);
     // The finish line's brakes held the car inside the station yard.
     const json* car = object("PlayerCar");

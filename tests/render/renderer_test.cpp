@@ -212,5 +212,18 @@ TEST(Renderer, AScreenshotIsTheFrameAndCanBeTakenAtSeveralTimesTheScreenSize) {
     EXPECT_EQ(h.frame().width, 320);
 }
 
+TEST(Renderer, ALowerResolutionDrawsTheSamePictureCoarserOverTheWholeScreen) {
+    RenderHarness h;
+    MD_REQUIRE_GL(h);
+    h.load("Yard");
+    RgbaImage full = h.frame();
+    h.engine().quality().resolutionScale = 0.5f;
+    RgbaImage half = h.frame();
+    ASSERT_EQ(half.width, full.width);
+    EXPECT_GT(countNear(half, kCrateRed), countNear(full, kCrateRed) / 2);  // the crate is there, as large
+    EXPECT_LT(countNear(half, kCrateRed), countNear(full, kCrateRed) * 2);
+    EXPECT_NE(half.pixels, full.pixels);  // but made of larger pixels
+}
+
 }  // namespace
 }  // namespace md::test

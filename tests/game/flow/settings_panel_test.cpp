@@ -62,6 +62,7 @@ TEST_F(SettingsPanelTest, EachSettingIsStoredInEffectAtOnceAndKeptForTheNextRun)
         p.calibrateTilt();
         p.changeGraphics(1);  // high wraps round to low
         EXPECT_FLOAT_EQ((*t)->quality().particleDensity, 0.3f);
+        EXPECT_FLOAT_EQ((*t)->quality().resolutionScale, 0.5f);
         EXPECT_FLOAT_EQ(RenderSettings::current(t->engine()).fogEnd, 150);
         p.toggleReducedMotion();
         EXPECT_TRUE((*t)->findObjectOfType<pkg::ChaseCamera>()->calm);
