@@ -71,9 +71,9 @@ public:
         engine_ = std::make_unique<md::Engine>(std::move(config));
         md::installSubsystems(*engine_);
         if (frontend_ && !frontend_->installRenderer(*engine_)) return exit_status::kFailure;
-        pkg::installPackageSubsystems(*engine_, {options_.replay ? std::filesystem::path() : data,
-                                                 options_.headless || options_.offscreen || options_.map,
-                                                 std::nullopt});
+        pkg::installPackageSubsystems(*engine_,
+                                      {options_.replay ? std::filesystem::path() : data,
+                                       options_.headless || options_.offscreen || options_.map, std::nullopt});
         // Runs on frame time open no sound device: they mix in memory, unheard.
         md::AudioSystem::install(
             *engine_, frontend_ && !frontend_->offscreen() ? md::AudioOutput::Device : md::AudioOutput::Memory);

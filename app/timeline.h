@@ -46,7 +46,7 @@ struct TimelineEvent {
     md::Vec3 tilt;
     md::Vec2 drag;           // drag: the finger's move in the 1280 x 720 reference space (y up)
     double dragSeconds = 0;  // drag: how long the move takes
-    int id = 0;  // touch: the finger; mouse button: the button
+    int id = 0;              // touch: the finger; mouse button: the button
     md::TouchPhase phase = md::TouchPhase::Began;
     bool down = false;    // mouse button
     double x = 0, y = 0;  // touch, mouse move: fractions of the screen

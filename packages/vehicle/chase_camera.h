@@ -30,7 +30,7 @@ public:
     md::LayerMask keepOutOf = md::LayerMask::everything();
     float clearance = 0.3f;
     float recoverSpeed = 3;  // per second
-    bool calm = false;            // the player's reduced motion: follows at half these speeds
+    bool calm = false;       // the player's reduced motion: follows at half these speeds
 
     // Follows `vehicle` from now on, placed behind it at once.
     void setTarget(md::GameObject* vehicle);
