@@ -341,8 +341,9 @@ def level4():
                               "coneAngle": 80, "startSize": 1.5, "maxParticles": 40},
                              {"type": "ParticleLook", "startColor": "#b0a890c0", "endColor": "#b0a89000"}]}]},
         # The drone gives up after a minute: surviving it wins the level.
-        {"name": "SurvivalClock", "components": [{"type": "AutoObject", "Time": 0, "Check_Win": True,
-                                                   "Time_ToWin": 60}]},
+        # Its last missile leaves 3 s before the minute is up, so none lands after the win.
+        {"name": "SurvivalClock", "components": [{"type": "AutoObject", "Time": 57, "Object": "Timed/Launcher",
+                                                   "Smoke": "PlayerCar/Sight", "Check_Win": True, "Time_ToWin": 60}]},
         {"name": "Launcher", "components": [
             {"type": "MissilePlaceInformer", "_go_Rocket_1": "PlayerCar/Drone"},
             {"type": "MMBombInitializer", "_uicontroller": "HUD"}]}]})
@@ -358,6 +359,7 @@ def level4():
                         {"type": "OnCollisionSystem", "tagsToDetect": ["Missile"], "TriggerEnterEvent": [
                             {"target": "LevelManager", "type": "GameManager", "op": "timer", "arg": False},
                             {"target": "CameraRig/Lens", "type": "ShakeCamera", "op": "Shake"},
+                            {"target": "YardSwitch", "type": "ActivateDeactive", "op": "ObjectToDeActivate"},
                             {"target": "LevelManager", "type": "GameManager", "op": "callLevelFail",
                              "arg": "A Missile Hit You"}]}],
                     "children": [
@@ -376,7 +378,8 @@ def level4():
         {"target": "LevelManager", "type": "GameManager", "op": "Change_Task", "arg": "On to the yard gate"}]))
     objects.append(checkpoint("gate", 0, YARD_Z - 38, gate_events, width=16))
     objects.append({"name": "YardSwitch", "components": [
-        {"type": "ActivateDeactive", "ActivaeObjects": ["Timed", "PlayerCar/Drone", "PlayerCar/Sight"]}]})
+        {"type": "ActivateDeactive", "ActivaeObjects": ["Timed", "PlayerCar/Drone", "PlayerCar/Sight"],
+         "DeActivaeObjects": ["Timed"]}]})
     objects.append(hud("PlayerCar", ["checkpoint1", "gate"], 2))
     objects.append(briefing())
     objects.append(level_manager(
@@ -394,7 +397,7 @@ def level4():
 
 # Star limits in seconds of the level timer, from the recorded winning runs (see docs/levels.md).
 LEVEL3_STARS = (60, 90)
-LEVEL4_STARS = (90, 110)
+LEVEL4_STARS = (71, 75)
 
 if __name__ == "__main__":
     level3()
