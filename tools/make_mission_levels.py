@@ -54,7 +54,7 @@ def briefing(jet_help=None):
                                                "op": "Btn_Next"}], active=False)], active=False)
     children = [narration, pages]
     if jet_help:
-        children.append(ui("JetHelp", (0.5, 1), (0.5, 1), (0, -190), (760, 190), [
+        children.append(ui("JetHelp", (0.5, 1), (0.5, 1), (0, -260), (760, 170), [
             {"type": "Image", "color": "#101a2ad8", "raycastTarget": False},
             {"type": "In_Game_Instructions", "Story": jet_help["pages"], "txt": "Briefing/JetHelp/Text",
              "NextBtn": "Briefing/JetHelp/NextTip", "Objective": jet_help["objective"],
@@ -116,7 +116,10 @@ def hud(vehicle, targets, checkpoints, extra_overrides=()):
     return {"template": "HUD", "components": [
         {"type": "VehicleSelector", "vehicles": [vehicle], "spawnPoint": "SpawnPoint", "chaseCamera": "CameraRig"}],
         "overrides": [{"path": "InGame/Fire", "active": False}, {"path": "Level_Start", "active": False},
-                      {"path": "InGame/Objective", "components": [{"type": "ObjectivePointer", "targets": targets}]},
+                      # Named, so neither aid searches the scene for the selector every frame.
+                      {"path": "InGame/Objective", "components": [{"type": "ObjectivePointer", "targets": targets,
+                                                                     "selector": "HUD"}]},
+                      {"path": "InGame/Speed", "components": [{"type": "SpeedReadout", "selector": "HUD"}]},
                       {"path": "InGame/CheckpointFlash", "components": [{"type": "CheckpointFlash",
                                                                           "total": checkpoints}]}]
         + list(extra_overrides)}
@@ -147,7 +150,7 @@ AVENUE_END = 280
 
 def fire(i, x, z):
     name = f"Fire{i + 1}"
-    flames = {"type": "ParticleSystem", "rateOverTime": 45, "startLifetime": 0.9, "startSpeed": 2.6,
+    flames = {"type": "ParticleSystem", "rateOverTime": 30, "startLifetime": 0.9, "startSpeed": 2.6,
               "coneAngle": 22, "coneRadius": 0.9, "startSize": 1.1, "gravityModifier": -0.2, "maxParticles": 80}
     look = {"type": "ParticleLook", "startColor": [1, 0.62, 0.12, 1], "endColor": [0.6, 0.1, 0, 0], "additive": True}
     return {"name": name, "tag": "Fire", "position": [x, 1.5, z], "components": [
@@ -156,9 +159,7 @@ def fire(i, x, z):
         {"type": "AudioSource", "clip": "fire_crackle", "loop": True, "playOnAwake": False, "minDistance": 5},
         {"type": "EmitterSound"},
         {"type": "FireCollision", "health": 90},
-        {"type": "ItemOnDead", "increamentScore": True, "Items_Num": 1,
-         "NoOfItems": [{"target": "LevelManager", "type": "GameManager", "op": "Change_Task",
-                        "arg": "One fire out. Follow the arrow to the next"}],
+        {"type": "ItemOnDead", "increamentScore": True,
          "AllItem": [{"target": "LevelManager", "type": "GameManager", "op": "timer", "arg": False},
                      {"target": "LevelManager", "type": "GameManager", "op": "Change_Task",
                       "arg": "All five fires are out!"},
@@ -172,7 +173,7 @@ def fire(i, x, z):
             box("Wreck", [0, -0.9, 0], [2.6, 1.2, 2.6], "#2b2420"),
             box("Glow", [0, -1.45, 0], [6.4, 0.05, 6.4], "#ff5a1a", emissive=[0.8, 0.25, 0.05]),
             {"name": "Inner", "position": [0, -0.6, 0], "components": [
-                dict(flames, rateOverTime=25, startSize=1.6, startSpeed=1.6, coneRadius=0.5), look]}]}
+                dict(flames, rateOverTime=12, startSize=1.8, startSpeed=1.6, coneRadius=0.5), look]}]}
 
 
 def level3():
@@ -180,7 +181,9 @@ def level3():
         {"name": "Sun", "euler": [55, -30, 0], "components": [{"type": "Light", "color": "#c8d0e0", "intensity": 0.6}]},
         {"name": "Weather", "components": [{"type": "RenderSettings", "ambientColor": [0.34, 0.36, 0.42], "fog": True,
                                              "fogColor": "#6e7886", "fogStart": 30, "fogEnd": 220}]},
-        camera(children=[{"template": "Rain", "position": [0, 8, 9]}]),
+        # Half the template's drops: as thick on the screen round the camera, half the particles to move.
+        camera(children=[{"template": "Rain", "position": [0, 8, 9], "components": [
+            {"type": "ParticleSystem", "rateOverTime": 450, "maxParticles": 750, "coneRadius": 10}]}]),
         {"name": "Land", "children": [box("Grass", [0, -0.52, 120], [200, 1, 360], "#4f6446", collider=True)]},
     ]
     roads = [tile("RoadStraight", f"Avenue{z}", 0, z) for z in range(-20, AVENUE_END + 1, 20) if z not in (100, 200)]
@@ -216,7 +219,7 @@ def level3():
         "children": [box("Hall", [0, 6, 0], [24, 12, 16], "#3a3430", collider=True),
                      {"name": "FlareUp", "position": [0, 12.5, 0], "active": False, "components": [
                          {"type": "Animator", "controller": "FlareUp", "speed": 0},
-                         {"type": "ParticleSystem", "rateOverTime": 120, "startLifetime": 1.4, "startSpeed": 6,
+                         {"type": "ParticleSystem", "rateOverTime": 60, "startLifetime": 1.4, "startSpeed": 6,
                           "coneAngle": 25, "coneRadius": 5, "startSize": 2.5, "gravityModifier": -0.3,
                           "maxParticles": 300},
                          {"type": "ParticleLook", "startColor": [1, 0.55, 0.1, 1], "endColor": [0.4, 0.1, 0, 0],
@@ -241,7 +244,10 @@ def level3():
     objects += cps
     objects.append({"name": "JetHelpSwitch", "components": [
         {"type": "ActivateDeactive", "ActivaeObjects": ["Briefing/JetHelp"]}]})
-    objects.append({"template": "TurretButtons", "name": "TurretButtons"})
+    # The cannon's buttons beside the pedals, clear of the steering arrows and the speed readout.
+    objects.append({"template": "TurretButtons", "name": "TurretButtons", "overrides": [
+        {"path": name, "components": [{"type": "RectTransform", "anchoredPosition": pos}]}
+        for name, pos in (("TurnLeft", [170, 230]), ("TurnRight", [300, 230]), ("Spray", [235, 95]))]})
     objects.append(hud("FireTruck", [f"Fire{i + 1}/Hazard" for i in range(5)], 5))
     objects.append(briefing(jet_help={
         "pages": ["Stop abreast of the fire: the jet reaches about 15 m.",
