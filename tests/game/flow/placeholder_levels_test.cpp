@@ -1,5 +1,6 @@
-// The stand-in levels 2 to 10: each loads, is won after its start, unlocks the next level and
-// leads back to the menu's level selection.
+// The stand-in levels among 2 to 10: each loads, is won after its start, unlocks the next level and
+// leads back to the menu's level selection. The built missions are played by their recorded
+// playthroughs (tests/playthroughs/) instead.
 #include <gtest/gtest.h>
 
 #include "engine/ui/text.h"
@@ -11,6 +12,7 @@ using namespace md;
 
 TEST(PlaceholderLevels, EachIsWonAfterItsStartAndNextLeadsBackToTheLevelSelection) {
     for (int level = 2; level <= 10; ++level) {
+        if (level == 3 || level == 4) continue;  // built missions
         SCOPED_TRACE(level);
         test::TestEngine t{{}, MD_SOURCE_CONTENT};
         t->settings().setInt("LevelsUnlocked", level);
