@@ -7,6 +7,13 @@
 
 namespace pkg {
 
+const VehicleSelector* ObjectivePointer::vehicleSelector() const {
+    if (selector) return selector.get();
+    // Found once, not searched for every frame (the search walks the whole scene).
+    if (!foundSelector_) foundSelector_ = engine().findObjectOfType<VehicleSelector>();
+    return foundSelector_.get();
+}
+
 md::GameObject* ObjectivePointer::current() const {
     for (const auto& t : targets)
         if (md::GameObject* o = t.get(); o && o->activeInHierarchy()) return o;
@@ -19,7 +26,7 @@ void ObjectivePointer::PointAt(md::GameObject* target) {
 }
 
 md::Vec3 ObjectivePointer::origin() const {
-    const VehicleSelector* s = selector ? selector.get() : engine().findObjectOfType<VehicleSelector>();
+    const VehicleSelector* s = vehicleSelector();
     if (const md::GameObject* vehicle = s ? s->drivenVehicle() : nullptr) return vehicle->transform().position();
     if (const md::Camera* camera = md::Camera::main(engine())) return camera->transform().position();
     return transform().position();

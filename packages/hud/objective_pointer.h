@@ -52,6 +52,8 @@ private:
 
     float bearing_ = 0;
     float distance_ = 0;
+    const VehicleSelector* vehicleSelector() const;
+    mutable md::Handle<VehicleSelector> foundSelector_;
 };
 
 }  // namespace pkg

@@ -7,8 +7,15 @@
 
 namespace pkg {
 
+const VehicleSelector* SpeedReadout::vehicleSelector() const {
+    if (selector) return selector.get();
+    // Found once, not searched for every frame (the search walks the whole scene).
+    if (!foundSelector_) foundSelector_ = engine().findObjectOfType<VehicleSelector>();
+    return foundSelector_.get();
+}
+
 float SpeedReadout::kilometresPerHour() const {
-    const VehicleSelector* s = selector ? selector.get() : engine().findObjectOfType<VehicleSelector>();
+    const VehicleSelector* s = vehicleSelector();
     const md::GameObject* vehicle = s ? s->drivenVehicle() : nullptr;
     const md::Rigidbody* body = vehicle ? vehicle->get<md::Rigidbody>() : nullptr;
     if (!body) return 0;

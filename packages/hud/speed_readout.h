@@ -29,6 +29,10 @@ public:
             .field<&SpeedReadout::selector>("selector")
             .field<&SpeedReadout::unit>("unit");
     }
+
+private:
+    const VehicleSelector* vehicleSelector() const;
+    mutable md::Handle<VehicleSelector> foundSelector_;
 };
 
 }  // namespace pkg
