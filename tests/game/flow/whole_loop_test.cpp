@@ -93,20 +93,37 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
     // Each step waits for the one before, so a step added in between moves the later times on.
     // Consent at 1 s starts the splash; the main menu is up at 15 s and takes presses once the
     // fade is over; the selection comes 7.75 s after Play, the level 7 s after its button, with
-    // the loading interstitial over its start panel (closable 3 s after it shows). Level 1 is a
-    // straight drive to the station; the level-complete interstitial covers the Next button
+    // the loading interstitial over its narration (closable 3 s after it shows). Level 1 types
+    // its narration, shows its start panel and five instruction pages, and is driven to the
+    // station with the pedals and arrows; the level-complete interstitial covers the Next button
     // until it is closed.
     std::string loop = write("loop.txt",
                              "1 click ConsentYes\n"
                              "17 click Play\n"
                              "26 click Level1\n"
                              "36.5 click AdClose\n"
-                             "37 click Start\n"
-                             "38.5 key down W\n"
-                             "53.5 key up W\n"
-                             "54 click AdClose\n"
-                             "55 click Next\n"
-                             "68 quit\n");
+                             "43 click Start\n"
+                             "43.5 click NextPage\n"
+                             "43.7 click NextPage\n"
+                             "43.9 click NextPage\n"
+                             "44.1 click NextPage\n"
+                             "44.3 click NextPage\n"
+                             "45.5 press RaceBtn\n"
+                             "47.5 release RaceBtn\n"
+                             "47.5 press BreakBtn\n"
+                             "48.1 release BreakBtn\n"
+                             "50.9 press RighBtn\n"
+                             "50.9 press RaceBtn\n"
+                             "51.3 release RaceBtn\n"
+                             "52.5 release RighBtn\n"
+                             "52.5 press RaceBtn\n"
+                             "53.5 release RaceBtn\n"
+                             "54.85 press LeftBtn\n"
+                             "56.2 release LeftBtn\n"
+                             "56.2 press RaceBtn\n"
+                             "66 click AdClose\n"
+                             "67 click Next\n"
+                             "80 quit\n");
     fs::path data = dir / "data";
     output.clear();
     ASSERT_EQ(runGame(data, {"--input", loop, "--dump", (dir / "loop.json").string()}, output), 0) << output;
