@@ -31,9 +31,9 @@ def box(name, position, scale, colour, solid=True, layer=None):
     return o
 
 
-def roads(tiles, bank_colour, bank_height):
-    """The road tiles, and a bank along every tile side that is not an opening, so the route can
-    only be left where the map means it to be."""
+def roads(tiles, bank_colour, bank_height, with_banks=True):
+    """The road tiles, and (with `with_banks`) a bank along every tile side that is not an
+    opening, so the route can only be left where the map means it to be."""
     pieces, banks = [], []
     for x, z, piece, heading in tiles:
         name = "%s_%d_%d" % (piece, x, z)
@@ -41,7 +41,7 @@ def roads(tiles, bank_colour, bank_height):
         if heading:
             placed["euler"] = [0, heading, 0]
         pieces.append(placed)
-        open_sides = openings(piece, heading)
+        open_sides = openings(piece, heading) if with_banks else set("NESW")
         for side in "NESW":
             if side in open_sides:
                 continue  # joins the next tile, or is closed by the level's own barrier
@@ -290,6 +290,233 @@ def level1():
     return {"scene": "Level-1", "objects": objects}
 
 
+# ---------------------------------------------------------------------------------------------
+# Level-2 "Hot Pursuit": a downtown grid of four roads each way, 40 m apart. The car starts on the
+# south road heading west; the safe garage stands east of the north-east corner. Two police cars patrol the
+# blocks in the middle and chase what they see; traffic circles the two southern roads; a
+# roadblock shuts the east road's last stretch, so the garage is reached along the north road.
+
+L2_LINES = [0, 40, 80, 120]
+L2_GARAGE = (160, 0, 120)
+L2_SIDES = {"N": (0, TILE), "S": (0, -TILE), "E": (TILE, 0), "W": (-TILE, 0)}
+
+
+def grid_tiles():
+    """Every road tile of the grid, with the piece and heading whose openings meet its neighbours."""
+    cells = set()
+    for a in L2_LINES:
+        for b in range(0, 121, TILE):
+            cells.add((a, b))
+            cells.add((b, a))
+    cells.add((140, 120))  # the spur to the garage
+    tiles = []
+    for x, z in sorted(cells):
+        needed = {side for side, (dx, dz) in L2_SIDES.items() if (x + dx, z + dz) in cells}
+        if (x, z) == (140, 120):
+            needed.add("E")
+        tiles.append((x, z) + pick_piece(needed))
+    return tiles
+
+
+def pick_piece(needed):
+    for piece in ("RoadStraight", "RoadCurve", "RoadT", "RoadCrossing"):
+        for heading in (0, 90, 180, 270):
+            if openings(piece, heading) == needed:
+                return piece, heading
+    raise ValueError("no piece opens to %s" % sorted(needed))
+
+
+def ring(x0, z0, x1, z1, clockwise):
+    """Waypoints in the right-hand lane round the rectangle of road middles x0..x1, z0..z1,
+    about every 20 m, with three points through each corner."""
+    corners = [(x0, z0), (x0, z1), (x1, z1), (x1, z0)]  # west side up, north side east, ...
+    if not clockwise:
+        corners = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
+    points = []
+    for i, (cx, cz) in enumerate(corners):
+        nx, nz = corners[(i + 1) % 4]
+        dx, dz = (nx > cx) - (nx < cx), (nz > cz) - (nz < cz)
+        rx, rz = dz, -dx  # the right of the way along this side
+        length = abs(nx - cx) + abs(nz - cz)
+        lane = lambda d: (cx + dx * d + 3 * rx, cz + dz * d + 3 * rz)
+        points.append(lane(7))
+        d = 20
+        while d < length - 7:
+            points.append(lane(d))
+            d += 20
+        points.append(lane(length - 7))
+        # through the corner at the far end, onto the next side
+        ox, oz = corners[(i + 2) % 4]
+        ex, ez = (ox > nx) - (ox < nx), (oz > nz) - (oz < nz)
+        erx, erz = ez, -ex
+        points.append((nx + 3 * rx + 3 * erx - dx * 1.5 + ex * 1.5, nz + 3 * rz + 3 * erz - dz * 1.5 + ez * 1.5))
+    return [(round(px, 2), round(pz, 2)) for px, pz in points]
+
+
+def path(name, points):
+    return {"name": name, "children": [{"name": "W%d" % i, "position": [x, 0, z]} for i, (x, z) in enumerate(points)]}
+
+
+def heading_of(a, b):
+    import math
+    return round(math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])) % 360, 1)
+
+
+def police(name, route, start, caught_causes):
+    points = ring(*route)
+    at, towards = points[start], points[(start + 1) % len(points)]
+    return {"template": "Car", "name": name, "tag": "Police", "position": [at[0], 0.1, at[1]],
+            "euler": [0, heading_of(at, towards), 0],
+            "components": [{"type": "WaypointDriver", "path": "Path" + name, "targetSpeed": 11},
+                           {"type": "ChaseDriver", "target": "PlayerCar", "chaseOnStart": False, "topSpeed": 27,
+                            "spotDistance": 30, "giveUpDistance": 80,
+                            "caughtEvent": [{"target": name, "type": "PoliceTrigger", "op": "Trigger"}]},
+                           {"type": "PoliceTrigger", "Causes": caught_causes}],
+            "overrides": [{"path": "Body", "components": [{"type": "MeshRenderer", "color": "#1c2a5a"}]}],
+            "children": [{"template": "Siren", "position": [0, 1.6, 0]}]}
+
+
+CAUGHT = ["You Were Caught", "Busted! The Police Got You", "Pulled Over: Game Over"]
+
+
+def traffic_template():
+    """A traffic car with its own loop round the two southern roads (a template copy carries its
+    route with it): released by the level's CarSpawner at the loop's south-east side."""
+    points = ring(0, 0, 120, 40, False)
+    start = 3
+    at, towards = points[start], points[start + 1]
+    car = {"template": "Car", "name": "TrafficCar", "tag": "Untagged", "position": [at[0], 0.1, at[1]],
+           "euler": [0, heading_of(at, towards), 0],
+           "components": [{"type": "WaypointDriver", "path": "Route", "targetSpeed": 11}],
+           "overrides": [{"path": "Body", "components": [{"type": "MeshRenderer", "color": "#d8c24a"}]}]}
+    route = path("Route", points[start + 1:] + points[:start + 1])
+    return {"name": "Traffic", "children": [car, route]}
+
+
+def radar_blip_template():
+    """What the radar draws for a tracked object: a red disc on the radar's layer."""
+    return {"name": "RadarBlip", "layer": "Radar", "children": [
+        {"name": "radarSprite", "layer": "Radar", "position": [0, 3, 0], "scale": [7, 0.2, 7],
+         "components": [{"type": "MeshRenderer", "mesh": "Sphere", "color": "#ff3030", "emissive": [1, 0.2, 0.2]}]}]}
+
+
+def radar_map():
+    """The roads drawn flat on the radar's layer, under the ground, so the overhead camera sees
+    the street plan and the markers and nothing else."""
+    strips = []
+    for a in L2_LINES:
+        strips.append(box("StreetNS%d" % a, (a, -3, 60), (12, 0.1, 132), "#8a96a6", solid=False, layer="Radar"))
+        strips.append(box("StreetEW%d" % a, (60, -3, a), (132, 0.1, 12), "#8a96a6", solid=False, layer="Radar"))
+    strips.append(box("StreetGarage", (145, -3, 120), (30, 0.1, 12), "#8a96a6", solid=False, layer="Radar"))
+    strips.append(box("GarageSpot", (160, -2.8, 120), (12, 0.1, 14), "#30c060", solid=False, layer="Radar"))
+    return {"name": "RadarMap", "layer": "Radar", "children": strips}
+
+
+def level2():
+    # Kerb walls only round the outside of the grid and the garage lot, as a few long bodies: every
+    # static body costs each physics step, and the blocks between the roads are open pavement.
+    road_tiles, _ = roads(grid_tiles(), "#9aa0a8", 0.6, with_banks=False)
+    kerb = "#9aa0a8"
+    banks = {"name": "Kerbs", "children": [
+        box("KerbWest", (-10.4, 0.3, 60), (0.8, 0.6, 142), kerb),
+        box("KerbSouth", (60, 0.3, -10.4), (142, 0.6, 0.8), kerb),
+        box("KerbEast", (130.4, 0.3, 49.6), (0.8, 0.6, 120.8), kerb),
+        box("KerbNorth", (80, 0.3, 130.4), (182, 0.6, 0.8), kerb),
+        box("KerbSpurSouth", (150.4, 0.3, 109.6), (40.8, 0.6, 0.8), kerb),
+        box("KerbLotEast", (170.4, 0.3, 120), (0.8, 0.6, 21.6), kerb)]}
+    blocks = []
+    looks = ["BuildingMedium", "BuildingTall", "BuildingLong", "BuildingSmall"]
+    for i, x in enumerate((20, 60, 100)):
+        for j, z in enumerate((20, 60, 100)):
+            blocks.append({"template": "city/Pavement", "name": "Block_%d_%d" % (x, z), "position": [x, 0, z]})
+            blocks.append({"template": "city/" + looks[(i + 2 * j) % 4], "position": [x, 0, z]})
+    blocks += [{"template": "city/Pavement", "name": "GarageLot", "position": list(L2_GARAGE)},
+               {"template": "city/Garage", "name": "SafeGarage", "position": list(L2_GARAGE), "euler": [0, 90, 0],
+                "children": [{"name": "GarageBlip", "layer": "Radar", "position": [0, 3, 0], "scale": [8, 0.2, 8],
+                              "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#30e070",
+                                              "emissive": [0.2, 1, 0.4]}]}]},
+               {"template": "city/Tree", "position": [-7.5, 0, 60]}, {"template": "city/Tree", "position": [-7.5, 0, 100]},
+               {"template": "city/LampPost", "position": [47.5, 0, 130]}, {"template": "city/LampPost", "position": [127.5, 0, 10]}]
+    # One solid body across the whole tile, so the relay on it hears the car whichever part it hits.
+    roadblock = {"name": "Roadblock", "position": [120, 0, 100],
+                 "components": [{"type": "BoxCollider", "size": [20, 2.2, 2.2], "center": [0, 1.1, 0]},
+                                {"type": "OnCollisionSystem", "tagsToDetect": ["Player"], "TriggerEnterEvent": [
+                                    {"target": "Roadblock", "type": "PoliceTrigger", "op": "Trigger"}]},
+                                {"type": "PoliceTrigger", "Causes": ["You Drove Into the Roadblock"]}],
+                 "children": [box("PoliceVan", (0, 1.1, 0), (4.4, 2.2, 2.2), "#1c2a5a", solid=False),
+                              box("BarrierWest", (-7.5, 0.6, 0), (5, 1.2, 0.5), "#e8e8e8", solid=False),
+                              box("BarrierEast", (7.5, 0.6, 0), (5, 1.2, 0.5), "#e8e8e8", solid=False),
+                              box("BarrierMiddleW", (-3.6, 0.6, 0), (2.8, 1.2, 0.5), "#d03030", solid=False),
+                              box("BarrierMiddleE", (3.6, 0.6, 0), (2.8, 1.2, 0.5), "#d03030", solid=False),
+                              {"template": "Siren", "position": [0, 2.3, 0]}]}
+    radar_centre = {"name": "RadarCentre", "layer": "Radar",
+                    "components": [{"type": "Radar", "trackedObjects": ["Police0", "Police1", "SafeGarage"],
+                                    "radarPrefab": "RadarBlip", "switchDistance": 42,
+                                    "helpTransform": "PlayerCar/RadarCentre/Aim"}],
+                    "children": [{"name": "Aim"},
+                                 {"name": "YouAreHere", "layer": "Radar", "position": [0, 4, 0], "scale": [3, 0.2, 5],
+                                  "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#ffffff",
+                                                  "emissive": [1, 1, 1]}]}]}
+    objects = [
+        {"name": "Sun", "euler": [50, -30, 0], "components": [{"type": "Light", "intensity": 1}]},
+        {"name": "Weather", "components": [{"type": "RenderSettings", "ambientColor": [0.42, 0.44, 0.48]}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [67, 2.6, 3],
+         "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 500, "backgroundColor": "#8fb8e0",
+                         "cullingMask": ["Default", "TransparentFX", "Ignore Raycast", "Water", "UI"]},
+                        {"type": "ChaseCamera", "distance": 7, "height": 2.4}, {"type": "AudioListener"}]},
+        {"name": "RadarCamera", "position": [60, 80, 3], "euler": [90, 0, 0],
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 45, "backgroundColor": "#14202c",
+                         "cullingMask": ["Radar"], "targetTexture": "MiniMap", "targetWidth": 256,
+                         "targetHeight": 256, "farClip": 200},
+                        {"type": "miniCameraScript", "MiniMapTarget": "PlayerCar"},
+                        {"type": "GUIManager", "MiniMapTexture": "MiniMap", "MiniMapMaterial": "",
+                         "_Pos": [0.815, 0.24], "_Size": [0.16, 0.2844]}]},
+        # Only seen: the kerbs keep every car on the tiles, so the grass needs no body of its own.
+        {"name": "Grass", "position": [80, -0.52, 60], "scale": [200, 1, 160],
+         "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#6f8f58"}]},
+        road_tiles, banks, {"name": "Blocks", "children": blocks}, radar_map(),
+        box("WallWest", (-16, 1.5, 60), (1, 3, 160), "#8a8f96"), box("WallEast", (176, 1.5, 60), (1, 3, 160), "#8a8f96"),
+        box("WallSouth", (80, 1.5, -16), (200, 3, 1), "#8a8f96"), box("WallNorth", (80, 1.5, 136), (200, 3, 1), "#8a8f96"),
+        path("PathPolice0", ring(40, 40, 80, 80, True)),
+        path("PathPolice1", ring(40, 80, 80, 120, False)),
+        police("Police0", (40, 40, 80, 80, True), 0, CAUGHT),
+        police("Police1", (40, 80, 80, 120, False), 4, CAUGHT),
+        {"name": "TrafficSpawner", "components": [{"type": "CarSpawner", "Cars": ["Level2Traffic"]}]},
+        {"name": "TrafficControl", "components": [{"type": "ActivateDeactive", "_b_DeActivate": True,
+                                                   "_f_DeActivateAfter": 9, "DeActivaeObjects": ["TrafficSpawner"]}]},
+        roadblock,
+        {"name": "SpawnPoint", "position": [60, 0.1, 3], "euler": [0, 270, 0]},
+        player_car((60, 0.1, 3), 270, children=[radar_centre]),
+        gate("checkpoint1", (0, 0, 80), 0, "#2e86de", 20, 2, "Checkpoint 1 of 2: the north road next",
+             unlock="OpenGate2"),
+        gate("checkpoint2", (100, 0, 120), 90, "#2e86de", 20, 2, "Checkpoint 2 of 2: into the garage!",
+             unlock="OpenGarage", active=False),
+        unlocker("OpenGate2", ["checkpoint2"]),
+        unlocker("OpenGarage", ["GarageFinish"]),
+        finish("GarageFinish", L2_GARAGE, [10, 4, 10], [0, 1.5, 0], "Safe in the garage!", active=False),
+        hud(["PlayerCar"], "SpawnPoint", ["checkpoint1", "checkpoint2", "GarageFinish"], 2),
+        {"name": "LevelManager", "components": [{
+            "type": "GameManager", "Activatecheck": True, "vehicleIndex": 0, "PlayerCar": "PlayerCar",
+            "_go_Rocket1": "PlayerCar/Launcher", "_go_missile": "Missile", "levelEnemies": 2,
+            "Txt_Chapter": "CHAPTER 2",
+            "Txt_LvlDescription": "Hot Pursuit: a stolen car and the wrong driver. Lose the police and hide in the safe garage.",
+            "InstructionText": "Reach the safe garage",
+            "Starting_Story": ["Someone swapped the car keys at the depot.",
+                               "Now every police car in town wants you.",
+                               "A friend keeps a garage open across town."],
+            "Story": ["The radar shows the police in red and the garage in green.",
+                      "A police car that sees you gives chase. If it touches you, you are caught.",
+                      "You are faster on the straights: keep moving and they will lose you.",
+                      "The east road is shut by a roadblock. Take the gates along the west and north roads."],
+            "GameStartEvent": [{"target": "LevelManager", "type": "GameManager", "op": "timer", "arg": True},
+                               {"target": "LevelManager", "type": "GameManager", "op": "Change_Task",
+                                "arg": "West, then north up the west road to the gate"}],
+            "_threeStars": 22, "_twoStars": 33}]},  # the winning run: 18.6 s
+        story_canvas(), story_switch(),  # after the level manager: the narration reads its lines
+    ]
+    return {"scene": "Level-2", "objects": objects}
+
+
 def write(path, data):
     with open(path, "w") as out:
         json.dump(data, out, indent=1)
@@ -298,6 +525,9 @@ def write(path, data):
 
 def main():
     write(os.path.join(SCENES, "Level-1.json"), level1())
+    write(os.path.join(SCENES, "Level-2.json"), level2())
+    write(os.path.join(TEMPLATES, "Level2Traffic.json"), traffic_template())
+    write(os.path.join(TEMPLATES, "RadarBlip.json"), radar_blip_template())
 
 
 if __name__ == "__main__":
