@@ -504,7 +504,7 @@ def level2():
             "Starting_Story": ["Someone swapped the car keys at the depot.",
                                "Now every police car in town wants you.",
                                "A friend keeps a garage open across town."],
-            "Story": ["The radar shows the police in red and the garage in green.",
+            "Story": ["The radar shows the police as red dots and the garage as a green square; a dot on its rim points the way to one out of range.",
                       "A police car that sees you gives chase. If it touches you, you are caught.",
                       "You are faster on the straights: keep moving and they will lose you.",
                       "The east road is shut by a roadblock. Take the gates along the west and north roads."],
