@@ -13,7 +13,7 @@
 #include "engine/platform/platform.h"
 #include "engine/registry/registry.h"
 #include "engine/setup/engine_setup.h"
-#include "game/common/register_game.h"
+#include "game/register_game.h"
 #include "packages/common/packages_setup.h"
 
 namespace md::bench {

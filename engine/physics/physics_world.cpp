@@ -22,6 +22,15 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::sceneStarting(const std::string& /*name*/, int /*buildIndex*/) {
+    if (!impl_->empty()) return;  // bodies kept across scene loads keep their world
+    const CollisionTable table = impl_->table();
+    const Vec3 gravity = impl_->gravity();
+    impl_.reset();
+    impl_ = std::make_unique<BulletWorld>(engine_, table);
+    impl_->setGravity(gravity);
+}
+
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity(); }
 
 void PhysicsWorld::setGravity(Vec3 g) { impl_->setGravity(g); }

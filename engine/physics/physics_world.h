@@ -54,6 +54,11 @@ public:
     int awakeBodyCount() const;
 
     void fixedStep(float dt) override;
+    // A scene starts on a fresh world when nothing of the old one is left: Bullet's caches (the
+    // order of its pair cache, its broadphase tree) keep the history of earlier scenes, and a
+    // level must play the same as the run's first scene or its tenth (a replay watched in the
+    // same run relies on it).
+    void sceneStarting(const std::string& name, int buildIndex) override;
 
     // The engine's side, for engine/physics and the engine-level wrappers built on it.
     BulletWorld& bullet() { return *impl_; }

@@ -161,9 +161,12 @@ nlohmann::json dumped(const nlohmann::json& dump, const std::string& path, const
 }  // namespace
 
 TEST_F(ExecutableTest, ATimelineSteersLevel1ByDraggingTheWheel) {
-    // Quit just before the drag arrives: the finger still holds the wheel, about 40 degrees round.
-    std::string timeline = write(
-        "wheel.txt", "0.8 click Start\n2.5 click WheelSwitch\n3.0 drag SteeringWheel/Grip 100 0 0.5\n3.45 quit\n");
+    // Past the narration and the five instruction pages, to the wheel; quit just before the drag
+    // arrives: the finger still holds the wheel, about 40 degrees round.
+    std::string timeline = write("wheel.txt",
+                                 "9.5 click Start\n10.0 click NextPage\n10.2 click NextPage\n10.4 click NextPage\n"
+                                 "10.6 click NextPage\n10.8 click NextPage\n12.0 click WheelSwitch\n"
+                                 "12.5 drag SteeringWheel/Grip 100 0 0.5\n12.95 quit\n");
     std::string dumpFile = (dir / "wheel.json").string();
     Outcome o = runGame(headless({"--scene", "Level-1", "--input", timeline, "--dump", dumpFile}));
     ASSERT_EQ(o.status, 0) << o.output;

@@ -1,5 +1,6 @@
 // Level-1 played through the executable with the on-screen controls only, from recorded
-// timelines: won at the station, failed in the bonfire, and put back at a checkpoint.
+// timelines: the narration, the start panel and the instruction pages, then won at the station,
+// failed in the bonfire, and put back at a checkpoint.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -88,17 +89,23 @@ TEST_F(Level1Run, TheOnScreenControlsDriveFromTheStartToTheStationAndTheComplete
     for (const char* star : {"Star1", "Star2", "Star3"})
         EXPECT_TRUE(shown(std::string("HUD/Level_Complete/Panel_Anim/Stars/") + star)) << star;
     EXPECT_EQ(component("HUD/Level_Complete/Panel_Anim/Time", "Text")["text"].get<std::string>().substr(0, 7),
-              "00 : 09");
+              "00 : 14");
     // The first win is the best, and reads as the run's own time does.
     EXPECT_EQ(component("HUD/Level_Complete/Panel_Anim/BestTime", "Text")["text"].get<std::string>(),
               "NEW BEST " + component("HUD/Level_Complete/Panel_Anim/Time", "Text")["text"].get<std::string>());
     EXPECT_EQ(component("LevelManager", "GameManager")["fields"]["enemiesDefeated"], 2);
-    // The finish line's brakes held the car inside the station yard.
+    // The finish line's brakes held the car on the road before the station.
     const json* car = object("PlayerCar");
     ASSERT_NE(car, nullptr);
-    double z = (*car)["position"][2].get<double>();
-    EXPECT_GT(z, 205);
-    EXPECT_LT(z, 235);
+    const double x = (*car)["position"][0].get<double>();
+    const double z = (*car)["position"][2].get<double>();
+    EXPECT_GT(x, 30);
+    EXPECT_LT(x, 50);
+    EXPECT_GT(z, 65);
+    EXPECT_LT(z, 80);
+    // The pages were turned and closed: play began with the HUD back.
+    EXPECT_FALSE(shown("Story/Pages"));
+    EXPECT_FALSE(shown("Story/Narration"));
     EXPECT_EQ(levelsUnlocked(), std::vector<std::string>{"2"});
     EXPECT_EQ(progressionEvents(),
               (std::vector<std::string>{"LevelProgression/Started/Level1", "LevelProgression/Completed/Level1"}));
@@ -120,17 +127,20 @@ TEST_F(Level1Run, DrivingIntoTheBonfireBesideTheRoadFailsTheLevelWithItsText) {
 TEST_F(Level1Run, TheRespawnButtonAndTheEKeyPutTheCarBackAtTheLastCheckpoint) {
     play("level1-respawn.txt");
     json respawn = component("PlayerCar", "Car_Position")["fields"];
-    EXPECT_EQ(respawn["CarPosition"], json::array({0, 0.1f, 60}));
+    EXPECT_EQ(respawn["CarPosition"], json::array({0, 0, 0}));
     const json& position = (*object("PlayerCar"))["position"];
     EXPECT_NEAR(position[0].get<double>(), 0, 0.05);
-    EXPECT_NEAR(position[2].get<double>(), 60, 0.05);
+    EXPECT_NEAR(position[2].get<double>(), 0, 0.05);
     EXPECT_TRUE(shown("HUD/InGame/ReSpawn"));  // the checkpoints are named "_Trigger"
     EXPECT_EQ(component("LevelManager", "GameManager")["fields"]["enemiesDefeated"], 1);
-    // The first checkpoint went away when it was taken; the second waits.
+    // The first checkpoint went away when it was taken and opened the second; the finish stays
+    // shut until the second is taken, so the station cannot be reached out of order.
     int checkpoints = 0;
     for (auto& o : dump["objects"])
         if (o["name"] == "_Trigger") ++checkpoints;
     EXPECT_EQ(checkpoints, 1);
+    EXPECT_TRUE(shown("_Trigger"));
+    EXPECT_FALSE(shown("StationFinish"));
     // The HUD counted the checkpoint and points on at the second one.
     EXPECT_EQ(component("HUD/InGame/CheckpointFlash", "CheckpointFlash")["count"], 1);
     EXPECT_EQ(component("HUD/InGame/Objective", "ObjectivePointer")["current"], "_Trigger");

@@ -110,9 +110,9 @@ TEST_F(MapOfLevel1, IsDrawnWithTheFinishOutlinedWhereTheStationIs) {
     if (o.output.find("cannot draw the map") != std::string::npos) GTEST_SKIP() << o.output;
     ASSERT_EQ(o.status, 0) << o.output;
     md::RgbaImage map = md::readPng(dir / "map.png");
-    // The ground, 140 x 320 m, and 4 m round it, at 4 pixels a metre.
-    ASSERT_EQ(map.width, 592);
-    ASSERT_EQ(map.height, 1312);
+    // The walls round the level, 141 x 141 m, and 4 m round them, at 8 pixels a metre.
+    ASSERT_EQ(map.width, 1192);
+    ASSERT_EQ(map.height, 1192);
     auto pixel = [&](int x, int y) {
         const unsigned char* p = &map.pixels[static_cast<size_t>(y * map.width + x) * 4];
         return std::array<int, 3>{p[0], p[1], p[2]};
@@ -120,14 +120,17 @@ TEST_F(MapOfLevel1, IsDrawnWithTheFinishOutlinedWhereTheStationIs) {
     auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
         return std::abs(a[0] - b[0]) < 12 && std::abs(a[1] - b[1]) < 12 && std::abs(a[2] - b[2]) < 12;
     };
-    const std::array<int, 3> finish = {39, 174, 96};
-    // The station's volume is x -20..20, z 205..235: its west and east edges at pixels 216 and 376.
-    EXPECT_TRUE(near(pixel(216, 220), finish));
-    EXPECT_TRUE(near(pixel(376, 220), finish));
-    EXPECT_FALSE(near(pixel(250, 200), finish)) << "inside the volume the ground shows";
-    EXPECT_FALSE(near(pixel(100, 220), finish)) << "west of it too";
-    EXPECT_TRUE(near(pixel(296, 1096), {155, 89, 182})) << "the spawn point at the origin";
-    EXPECT_NE(o.output.find("map " + (dir / "map.png").string() + " (592x1312)"), std::string::npos) << o.output;
+    // The finish is off until both gates are taken, so its outline is the thin one: green, paler
+    // than a live volume's.
+    auto finishGreen = [](std::array<int, 3> a) { return a[1] > a[0] + 60 && a[1] > a[2] + 30; };
+    // The finish volume is x 30..50, z 65..71 before the station: its west and east edges at
+    // pixels 676 and 836, the row of z 68 at 292.
+    EXPECT_TRUE(finishGreen(pixel(676, 292)));
+    EXPECT_TRUE(finishGreen(pixel(836, 292)));
+    EXPECT_FALSE(finishGreen(pixel(756, 300))) << "inside the volume the road shows";
+    EXPECT_FALSE(finishGreen(pixel(600, 292))) << "west of it too";
+    EXPECT_TRUE(near(pixel(460, 1028), {155, 89, 182})) << "the spawn point on the road's right lane";
+    EXPECT_NE(o.output.find("map " + (dir / "map.png").string() + " (1192x1192)"), std::string::npos) << o.output;
 }
 
 }  // namespace

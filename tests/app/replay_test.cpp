@@ -99,9 +99,12 @@ TEST_F(ReplayTest, ARecordedRunReplayedFromTheCommandLineGivesTheSameDump) {
 }
 
 TEST_F(ReplayTest, WatchReplayOnTheCompletePanelDrivesTheSameRunAgainAndCountsItOnce) {
-    // The win ends at 16.5 s; the replay of its 16.5 s runs from there.
+    // The win ends at 32 s; the replay of its 32 s runs from there.
     std::string timeline = readFile(win);
-    timeline = std::regex_replace(timeline, std::regex("16.5  quit"), "16.5 click WatchReplay\n34 quit");
+    // The finger still on the pedal lifts first: the replay starts as the recorded run did, with
+    // nothing held.
+    timeline =
+        std::regex_replace(timeline, std::regex("32.0  quit"), "31.9 release RaceBtn\n32.0 click WatchReplay\n65 quit");
     std::string watch = write("watch.txt", timeline);
     ASSERT_EQ(play(dir / "a", {"--build-index", "1", "--input", win, "--dump", (dir / "a.json").string()}).status, 0);
     ASSERT_EQ(play(dir / "w", {"--build-index", "1", "--input", watch, "--dump", (dir / "w.json").string()}).status, 0)

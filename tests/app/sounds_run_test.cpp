@@ -43,8 +43,8 @@ protected:
 }  // namespace
 
 TEST_F(SoundsRun, Level1SoundsAsItIsDrivenAndWon) {
-    // 6 s: full throttle since 2.5 s.
-    json driving = play({"--build-index", "1", "--input", win, "--seconds", "6"});
+    // 13.8 s: full throttle since 12 s, after the narration and the instruction pages.
+    json driving = play({"--build-index", "1", "--input", win, "--seconds", "13.8"});
     ASSERT_FALSE(driving.is_discarded());
     EXPECT_TRUE(playing(driving, "PlayerCar/EngineSound"));
     EXPECT_GT(component(driving, "PlayerCar/EngineSound", "AudioSource")["fields"]["pitch"].get<float>(), 1.2f)
@@ -55,8 +55,8 @@ TEST_F(SoundsRun, Level1SoundsAsItIsDrivenAndWon) {
     EXPECT_TRUE(playing(driving, "Bonfire"));
     EXPECT_FALSE(playing(driving, "HUD/Level_Complete"));
 
-    // 15 s: the complete panel opened at about 14.5 s.
-    json won = play({"--build-index", "1", "--input", win, "--seconds", "15"});
+    // 29.5 s: the complete panel opened at about 28.6 s.
+    json won = play({"--build-index", "1", "--input", win, "--seconds", "29.5"});
     ASSERT_FALSE(won.is_discarded());
     EXPECT_TRUE(playing(won, "HUD/Level_Complete")) << "the sting";
     EXPECT_FALSE(playing(won, "HUD/Level_Fail"));

@@ -155,6 +155,8 @@ void BulletWorld::setTable(const CollisionTable& table) {
         if (c->object) c->layer = -1;
 }
 
+bool BulletWorld::empty() const { return bodies_.empty() && world_->getNumCollisionObjects() == 0; }
+
 int BulletWorld::awakeBodyCount() const {
     int n = 0;
     for (auto& b : bodies_)

@@ -76,6 +76,8 @@ public:
                     const QueryFilter& filter);
 
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    // Nothing is registered: no body, collider or vehicle.
+    bool empty() const;
     int awakeBodyCount() const;
 
     // The body's frame in Bullet (at its centre of mass) for an object placement.

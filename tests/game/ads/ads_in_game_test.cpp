@@ -22,7 +22,7 @@ protected:
     AdsInGame() : t({}, MD_SOURCE_CONTENT) {
         t->settings().setInt("showConsent", 1);
         t->settings().setInt("setConsent", 1);
-        t->settings().setInt("LevelsUnlocked", 2);
+        t->settings().setInt("LevelsUnlocked", 8);
     }
     // The menu starts the networks with the stored answer; their first ads load meanwhile.
     void openMenu() {
@@ -31,9 +31,9 @@ protected:
         t.run(2.5);
         ASSERT_EQ(t.log().count("Consent Given as True"), 1);
     }
-    // Level 2 (a stand-in level) from its start panel to its end panel.
-    void playLevel2(bool win) {
-        ASSERT_TRUE(t->loadSceneNow("Level-2"));
+    // Level 8 (a stand-in level) from its start panel to its end panel.
+    void playStandInLevel(bool win) {
+        ASSERT_TRUE(t->loadSceneNow("Level-8"));
         t.run(1);
         game::UIController::UC->Btn_LevelStart();
         if (!win) game::GameManager::GM->callLevelFail("Test");
@@ -71,7 +71,7 @@ TEST_F(AdsInGame, TheEndOfALevelShowsAnInterstitialOverThePanelThatThePlayerClos
                                "Interstitial for Fail", "HUD/Level_Fail/Panel_Anim/Restart"}}) {
         SCOPED_TRACE(c.request);
         openMenu();
-        playLevel2(c.win);
+        playStandInLevel(c.win);
         ASSERT_EQ(t.log().count(c.request), 1);
         EXPECT_EQ(t.log().count(c.shown), 1);
         ASSERT_TRUE(cardShown());
@@ -92,7 +92,7 @@ TEST_F(AdsInGame, TheEndOfALevelShowsAnInterstitialOverThePanelThatThePlayerClos
         EXPECT_FALSE(cardShown());
         EXPECT_EQ(screen().admobShowing + screen().applovinShowing + screen().zorvatShowing, "");
         EXPECT_TRUE(tapPresses(*under, *under->get<Button>()));
-        t->settings().setInt("LevelsUnlocked", 2);
+        t->settings().setInt("LevelsUnlocked", 8);
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(AdsInGame, APlacementsRotationAndItsFallBackAsTheLogTellsThem) {
 TEST_F(AdsInGame, ShowAdsOneShowsNothingAtTheEndOfALevel) {
     t->settings().setInt("ShowAds", 1);
     openMenu();
-    playLevel2(true);
+    playStandInLevel(true);
     ASSERT_TRUE(game::UIController::UC->Level_Complete->activeSelf());
     EXPECT_EQ(t.log().count("Complete adssss"), 0);
     EXPECT_FALSE(cardShown());

@@ -20,14 +20,17 @@ class Level1Controls : public ::testing::Test {
 protected:
     Level1Controls() : t({}, MD_SOURCE_CONTENT), fingers(t.engine()) {}
 
-    // The level from its load to play: the car spawned, the start panel closed.
+    // The level from its load to play: the car spawned, the narration typed, the start panel
+    // closed and the five instruction pages turned.
     void SetUp() override {
         ASSERT_TRUE(t->loadSceneNow("Level-1"));
         ASSERT_EQ(t->activeSceneBuildIndex(), 1);
-        t.run(0.8);
+        t.run(9.0);
         act("click Start");
-        t.run(1.5);
+        for (int page = 0; page < 5; ++page) act("click NextPage");
+        t.run(0.5);
         ASSERT_TRUE(t->find("PlayerCar"));
+        ASSERT_TRUE(t->find("HUD/InGame")->activeInHierarchy());
     }
     // One timeline line's pointer event, then a frame for the hit test and two more, so that a
     // physics step has passed (frames of 1/60 s, steps of 0.02 s).

@@ -1,5 +1,6 @@
-// The shipped Level-1 in a window: holding W while the level-start panel is up leaves the car
-// where it stands; the same key drives it once START is pressed.
+// The shipped Level-1 in a window: holding W while the narration, the level-start panel and the
+// instruction pages are up leaves the car where it stands; the same key drives it once the last
+// page is closed.
 #include <gtest/gtest.h>
 
 #include "app/pointer_driver.h"
@@ -22,11 +23,18 @@ TEST(LevelStartGate, HoldingWBeforeStartLeavesTheCarWhereItStands) {
     t.run(3);
     EXPECT_LT((car->transform().position() - standing).length(), 0.05f);
 
-    app::Timeline start = app::parseTimeline("0 click Start\n", "test");
-    ASSERT_EQ(fingers.apply(start.events[0]), "");
-    for (int i = 0; i < 150; ++i) {
-        t.frames(1);
-        fingers.afterFrame();
-    }
+    t.run(6);  // the narration has typed its lines and the start panel is up
+    auto click = [&](const std::string& element, int frames) {
+        app::Timeline tap = app::parseTimeline("0 click " + element + "\n", "test");
+        ASSERT_EQ(fingers.apply(tap.events[0]), "");
+        for (int i = 0; i < frames; ++i) {
+            t.frames(1);
+            fingers.afterFrame();
+        }
+    };
+    click("Start", 60);
+    for (int page = 0; page < 4; ++page) click("NextPage", 30);
+    EXPECT_LT((car->transform().position() - standing).length(), 0.05f) << "the pages are still open";
+    click("NextPage", 150);
     EXPECT_GT((car->transform().position() - standing).length(), 1.0f) << "W drives once play has begun";
 }

@@ -1,7 +1,9 @@
-// The stand-in levels among 2 to 10: each loads, is won after its start, unlocks the next level and
-// leads back to the menu's level selection. The built missions are played by their recorded
-// playthroughs (tests/playthroughs/) instead.
+// The stand-in levels among 2 to 10 (the missions built so far have recorded playthroughs
+// instead): each loads, is won after its start, unlocks the next level and leads back to the
+// menu's level selection.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "engine/ui/text.h"
 #include "game/level/game_manager.h"
@@ -11,8 +13,9 @@
 using namespace md;
 
 TEST(PlaceholderLevels, EachIsWonAfterItsStartAndNextLeadsBackToTheLevelSelection) {
+    const std::set<int> missions = {2, 3, 4};
     for (int level = 2; level <= 10; ++level) {
-        if (level == 3 || level == 4) continue;  // built missions
+        if (missions.contains(level)) continue;
         SCOPED_TRACE(level);
         test::TestEngine t{{}, MD_SOURCE_CONTENT};
         t->settings().setInt("LevelsUnlocked", level);

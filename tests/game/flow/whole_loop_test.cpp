@@ -110,21 +110,38 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
 
     // Each step waits for the one before, so a step added in between moves the later times on.
     // Consent at 1 s starts the splash, which ends 14.5 s later with the choice of controls; the
-    // main menu takes presses once its tween is over; the selection comes 7.75 s after Play, the
-    // level 7 s after its button, with the loading interstitial over its start panel (closable 3 s
-    // after it shows). Level 1 is a straight drive to the station; the level-complete
-    // interstitial covers the Next button until it is closed.
-    std::string loop = write("loop.txt", timeline({{1, "click ConsentYes"},
-                                                   {14.5, "click ChoiceWheel"},
-                                                   {1.5, "click Play"},
-                                                   {9, "click Level1"},
-                                                   {10.5, "click AdClose"},
-                                                   {0.5, "click Start"},
-                                                   {1.5, "key down W"},
-                                                   {15, "key up W"},
-                                                   {0.5, "click AdClose"},
-                                                   {1, "click Next"},
-                                                   {13, "quit"}}));
+    // main menu takes presses once its tween is over; the selection comes 7.75 s after Play, the level 7 s after its
+    // button, with the loading interstitial over its narration (closable 3 s after it shows). Level 1 types its
+    // narration, shows its start panel and five instruction pages, and is driven to the station with the pedals and
+    // arrows; the level-complete interstitial covers the Next button until it is closed.
+    std::string loop = write("loop.txt",
+                             "1 click ConsentYes\n"
+                             "15.5 click ChoiceButtons\n"
+                             "17 click Play\n"
+                             "26 click Level1\n"
+                             "36.5 click AdClose\n"
+                             "43 click Start\n"
+                             "43.5 click NextPage\n"
+                             "43.7 click NextPage\n"
+                             "43.9 click NextPage\n"
+                             "44.1 click NextPage\n"
+                             "44.3 click NextPage\n"
+                             "45.5 press RaceBtn\n"
+                             "47.5 release RaceBtn\n"
+                             "47.5 press BreakBtn\n"
+                             "48.1 release BreakBtn\n"
+                             "50.9 press RighBtn\n"
+                             "50.9 press RaceBtn\n"
+                             "51.3 release RaceBtn\n"
+                             "52.5 release RighBtn\n"
+                             "52.5 press RaceBtn\n"
+                             "53.5 release RaceBtn\n"
+                             "54.85 press LeftBtn\n"
+                             "56.2 release LeftBtn\n"
+                             "56.2 press RaceBtn\n"
+                             "66 click AdClose\n"
+                             "67 click Next\n"
+                             "80 quit\n");
     fs::path data = dir / "data";
     output.clear();
     ASSERT_EQ(runGame(data, {"--input", loop, "--dump", (dir / "loop.json").string()}, output), 0) << output;
@@ -163,11 +180,19 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
 
 TEST_F(WholeLoop, TheControlsChosenOnTheFirstRunAreTheLayoutLevelOneStartsOn) {
     std::string output;
+    // On to play: past the loading interstitial, the narration and the five instruction pages.
     std::string run = write("tilt.txt", timeline({{1, "click ConsentYes"},
                                                   {14.5, "click ChoiceTilt"},
                                                   {1.5, "click Play"},
                                                   {9, "click Level1"},
-                                                  {8.5, "quit"}}));
+                                                  {10.5, "click AdClose"},
+                                                  {6.5, "click Start"},
+                                                  {0.5, "click NextPage"},
+                                                  {0.2, "click NextPage"},
+                                                  {0.2, "click NextPage"},
+                                                  {0.2, "click NextPage"},
+                                                  {0.2, "click NextPage"},
+                                                  {1.5, "quit"}}));
     ASSERT_EQ(runGame(dir / "data", {"--input", run, "--dump", (dir / "tilt.json").string()}, output), 0) << output;
     nlohmann::json level = readJson(dir / "tilt.json");
     ASSERT_EQ(level["scene"], "Level-1");

@@ -141,8 +141,10 @@ TEST_F(PlayerProgress, TheStoredLayoutIsTheStartingLayoutAndASwitchInPlayIsKeptF
     EXPECT_EQ(t->settings().getString("ControlScheme"), "wheel");
     game::UIController::UC->Btn_Restart();
     t.frames(2);
-    EXPECT_TRUE(shown("HUD/InGame/SteeringWheel"));
-    EXPECT_FALSE(shown("HUD/InGame/SteeringArrows"));
+    // The shipped Level-1 comes back with its narration over a hidden HUD: the layout is the
+    // controls' own switches.
+    EXPECT_TRUE(object("HUD/InGame/SteeringWheel").activeSelf());
+    EXPECT_FALSE(object("HUD/InGame/SteeringArrows").activeSelf());
 }
 
 TEST_F(PlayerProgress, LosingFocusInPlayOpensThePausePanelOnceAndNotOnTheStartPanel) {
