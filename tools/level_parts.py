@@ -58,10 +58,10 @@ def piece(template, name, x, z, heading=0, **extra):
     return o
 
 
-def player_car(spawn):
+def player_car(spawn, heading=0):
     return [
-        {"name": "SpawnPoint", "position": list(spawn)},
-        {"template": "Car", "name": "PlayerCar", "active": False, "position": list(spawn),
+        {"name": "SpawnPoint", "position": list(spawn), "euler": [0, heading, 0]},
+        {"template": "Car", "name": "PlayerCar", "active": False, "position": list(spawn), "euler": [0, heading, 0],
          "components": [{"type": "BasicInput", "accelAxis": "Accelerate", "brakeAxis": "Brake",
                          "steerAxis": "Horizontal", "ebrakeAxis": "Jump"},
                         {"type": "Car_Position"}, {"type": "AirborneStuntDetector"}],
