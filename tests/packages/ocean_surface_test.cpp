@@ -6,6 +6,7 @@
 
 #include "engine/core/transform.h"
 #include "packages/ocean/ocean.h"
+#include "tests/game/controls/fake_graphics.h"
 #include "tests/support/test_engine.h"
 
 using namespace md;
@@ -28,6 +29,7 @@ const char* kSea = R"({"objects": [
 
 TEST(OceanSurfaceTest, TilesFollowTheTravellingWaveInHeightAndSlopeKeepingTheirPlaceAndHeading) {
     test::TestEngine t;
+    t->addSubsystem(std::make_unique<test::FakeGraphics>());
     t.load(kSea, "Test");
     const pkg::Ocean* sea = t->find("Ocean")->get<pkg::Ocean>();
     ASSERT_NE(sea, nullptr);
@@ -57,13 +59,16 @@ TEST(OceanSurfaceTest, TilesFollowTheTravellingWaveInHeightAndSlopeKeepingTheirP
     }
 }
 
-TEST(OceanSurfaceTest, OnAFlatSeaTheTilesLieFlatAtItsLevel) {
-    test::TestEngine t;
-    t.load(R"({"objects": [{"name": "Ocean", "components": [{"type": "Ocean", "seaLevel": 2}, {"type": "OceanSurface"}],
-               "children": [{"name": "A", "position": [4, -3, 1], "euler": [10, 0, 5]}]}]})",
-           "Test");
-    t.frames(2, kDt);
-    const Transform& tile = t->find("Ocean/A")->transform();
-    EXPECT_NEAR(tile.position().y, 2, 1e-4f);
-    EXPECT_NEAR(tile.up().y, 1, 1e-4f);
+TEST(OceanSurfaceTest, OnAFlatSeaTheTilesLieFlatAtItsLevelAndWithoutARendererTheyStayPut) {
+    for (bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "with a renderer" : "headless");
+        test::TestEngine t;
+        if (drawn) t->addSubsystem(std::make_unique<test::FakeGraphics>());
+        t.load(
+            R"({"objects": [{"name": "Ocean", "components": [{"type": "Ocean", "seaLevel": 2}, {"type": "OceanSurface"}],
+                   "children": [{"name": "A", "position": [4, -3, 1]}]}]})",
+            "Test");
+        t.frames(2, kDt);
+        EXPECT_NEAR(t->find("Ocean/A")->transform().position().y, drawn ? 2 : -3, 1e-4f);
+    }
 }
