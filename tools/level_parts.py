@@ -137,8 +137,10 @@ def story_canvas():
 def hud(pointer_targets, checkpoints, extra_overrides=()):
     overrides = [{"path": "InGame/Fire", "active": False},
                  {"path": "Level_Start", "active": False},
+                 # Named, so that neither looks the selector up among all the scene's objects every frame.
+                 {"path": "InGame/Speed", "components": [{"type": "SpeedReadout", "selector": "HUD"}]},
                  {"path": "InGame/Objective",
-                  "components": [{"type": "ObjectivePointer", "targets": list(pointer_targets)}]},
+                  "components": [{"type": "ObjectivePointer", "targets": list(pointer_targets), "selector": "HUD"}]},
                  {"path": "InGame/CheckpointFlash", "components": [{"type": "CheckpointFlash", "total": checkpoints}]}]
     overrides += list(extra_overrides)
     return {"template": "HUD",

@@ -12,7 +12,7 @@ from level_parts import (box, call, gm, grass, hud, level_manager, piece, player
 
 WEST, EAST = -40, 100           # the first and last tiles of the quay row (x)
 SEA_LEVEL = -1.2                # the quay's water lies 1.2 m below its deck
-TILE = 8                        # the sea's tiles
+TILE = 12                       # the sea's tiles
 CRATES = [(-12, 20), (18, 9), (48, 22), (78, 10)]
 GATE = (108, 18)
 FELL = "You Fell Into the Sea"
@@ -48,18 +48,18 @@ def sea():
     """The Ocean with its tiles, the seabed under it, and the volume that catches a car that fell in."""
     tiles = []
     for i, x in enumerate(range(WEST - 20, EAST + 37, TILE)):
-        for j, z in enumerate(range(-4, -80, -TILE)):
+        for j, z in enumerate(range(-6, -80, -TILE)):
             tiles.append({"name": f"Tile{i}_{j}", "layer": "Water", "position": [x, SEA_LEVEL, z],
-                          "scale": [TILE + 0.4, 1, TILE + 0.4],
+                          "scale": [TILE + 1.5, 1, TILE + 1.5],
                           "components": [{"type": "MeshRenderer", "mesh": "Plane",
                                           "color": "#2e6f9e" if (i + j) % 2 else "#2b6896"}]})
     ocean = {"name": "Ocean", "components": [
         {"type": "Ocean", "seaLevel": SEA_LEVEL, "waveHeight": 0.3, "waveLength": 18, "waveSpeed": 3,
          "waveHeading": 20},
-        {"type": "OceanSurface", "sampleSpread": TILE / 2}], "children": tiles}
+        {"type": "OceanSurface", "sampleSpread": TILE / 3}], "children": tiles}
     width = EAST - WEST + 60
     middle = (WEST + EAST) / 2 + 4
-    seabed = box("Seabed", [middle, -3.6, -45], [width, 2.8, 70], "#3b4a52")
+    seabed = box("Seabed", [middle, -3.6, -45], [width, 2.8, 70], "#1f4a66")
     fall = {"name": "TheSea", "position": [middle, -2.6, -40], "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [width, 1.6, 80]},
         {"type": "TriggerSystem", "tagsToDetect": ["Player"], "TriggerEnterEvent": [
