@@ -13,6 +13,7 @@
 #include "packages/hud/speed_readout.h"
 #include "packages/motion/path_follower.h"
 #include "packages/ocean/ocean.h"
+#include "packages/ocean/ocean_surface.h"
 #include "packages/steering/steering_wheel.h"
 #include "packages/uitween/panel_tween.h"
 #include "packages/valuetween/rotate_tweens.h"
@@ -46,6 +47,7 @@ void registerPackageClasses(md::Registry& registry) {
     registry.add<VehicleSelector>("VehicleSelector");
     registry.add<VehicleController>("VehicleController");
     registry.add<Ocean>("Ocean");
+    registry.add<OceanSurface>("OceanSurface");
     registry.add<Waypoint>("Waypoint");
     registry.add<WaypointDriver>("WaypointDriver");
     registry.add<ChaseDriver>("ChaseDriver");

@@ -1,9 +1,9 @@
-// The stand-in levels among 2 to 10 (the missions built so far have recorded playthroughs
-// instead): each loads, is won after its start, unlocks the next level and leads back to the
-// menu's level selection.
+// The stand-in levels 2 to 10: each loads, is won after its start, unlocks the next level and
+// leads back to the menu's level selection. A level that has become a real mission has recorded
+// runs in tests/playthroughs/ instead, which play it through the executable.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <filesystem>
 
 #include "engine/ui/text.h"
 #include "game/level/game_manager.h"
@@ -13,10 +13,10 @@
 using namespace md;
 
 TEST(PlaceholderLevels, EachIsWonAfterItsStartAndNextLeadsBackToTheLevelSelection) {
-    const std::set<int> missions = {2, 3, 4};
+    const std::filesystem::path recorded = std::filesystem::path(MD_TEST_FIXTURES).parent_path() / "playthroughs";
     for (int level = 2; level <= 10; ++level) {
-        if (missions.contains(level)) continue;
         SCOPED_TRACE(level);
+        if (std::filesystem::exists(recorded / ("Level-" + std::to_string(level) + "-win.timeline"))) continue;
         test::TestEngine t{{}, MD_SOURCE_CONTENT};
         t->settings().setInt("LevelsUnlocked", level);
         t->settings().setInt("showConsent", 1);  // answered: the menu asks no question
