@@ -12,8 +12,6 @@
 namespace md {
 namespace {
 
-const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 Vec2 rounded(Vec2 v) { return {std::round(v.x), std::round(v.y)}; }
 
@@ -58,28 +56,16 @@ std::unique_ptr<UiPass> UiPass::create(const GlApi& gl, Log& log, std::string& p
 }
 
 UiPass::UiPass(const GlApi& gl, Log& log, std::unique_ptr<ShaderProgram> program)
-    : gl_(gl), log_(log), program_(std::move(program)) {
-    gl_.GenVertexArrays(1, &vao_);
-    gl_.GenBuffers(1, &buffer_);
-    gl_.BindVertexArray(vao_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const GLsizei stride = sizeof(Vertex);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(Vertex, x)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(Vertex, u)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(Vertex, r)));
-    gl_.EnableVertexAttribArray(3);
-    gl_.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(Vertex, coverage)));
-    gl_.BindVertexArray(0);
-}
+    : gl_(gl),
+      log_(log),
+      program_(std::move(program)),
+      stream_(gl, sizeof(Vertex),
+              {{0, 2, offsetof(Vertex, x)},
+               {1, 2, offsetof(Vertex, u)},
+               {2, 4, offsetof(Vertex, r)},
+               {3, 1, offsetof(Vertex, coverage)}}) {}
 
-UiPass::~UiPass() {
-    glyphs_.reset();
-    gl_.DeleteBuffers(1, &buffer_);
-    gl_.DeleteVertexArrays(1, &vao_);
-}
+UiPass::~UiPass() { glyphs_.reset(); }
 
 bool UiPass::fontReady() {
     if (glyphs_) return true;
@@ -191,10 +177,7 @@ void UiPass::draw(const std::vector<UiDrawItem>& items, float scale, int width, 
     gl_.Uniform2f(program_->uniform("uTargetSize"), static_cast<float>(width), static_cast<float>(height));
     gl_.Uniform1i(program_->uniform("uTexture"), 0);
     gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindVertexArray(vao_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                   GL_STREAM_DRAW);
+    if (stream_.bindWith(vertices_)) ++stats.bufferUploads;
     for (const Batch& b : batches_) {
         gl_.BindTexture(GL_TEXTURE_2D, b.texture);
         gl_.DrawArrays(GL_TRIANGLES, b.first, b.count);

@@ -16,6 +16,7 @@
 #include "engine/render/font_face.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/stream_buffer.h"
 #include "engine/ui/ui_layout.h"
 
 namespace md {
@@ -65,8 +66,7 @@ private:
     const GlApi& gl_;
     Log& log_;
     std::unique_ptr<ShaderProgram> program_;
-    GLuint vao_ = 0;
-    GLuint buffer_ = 0;
+    VertexStream stream_;
     std::unique_ptr<FontFace> font_;
     std::unique_ptr<GlyphAtlas> glyphs_;
     bool fontFailed_ = false;
