@@ -43,6 +43,7 @@ std::string usage() {
            "  --log FILE          also write the log to FILE\n"
            "  --dump FILE         at exit, write the state of every live object as JSON\n"
            "  --stats             print draw calls and frame figures (with a renderer)\n"
+           "  --frame-times FILE  at exit, write each frame's wall-clock time in ms, one a line\n"
            "  --check-content     load every scene and template without running them; report every error\n"
            "  --help              this text\n"
            "exit status: 0 normal end, 2 bad option, content or input file, 1 any other failure\n";
@@ -88,12 +89,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             unsigned long long n = 0;
             if (!value(v) || !parseNumber(v, n)) return fail("--seed needs a whole number from 0");
             o.seed = n;
-        } else if (a == "--input" || a == "--data-dir" || a == "--content" || a == "--log" || a == "--dump") {
+        } else if (a == "--input" || a == "--data-dir" || a == "--content" || a == "--log" || a == "--dump" ||
+                   a == "--frame-times") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             if (a == "--input") o.input = v;
             else if (a == "--data-dir") o.dataDir = v;
             else if (a == "--content") o.content = v;
             else if (a == "--log") o.log = v;
+            else if (a == "--frame-times") o.frameTimes = v;
             else o.dump = v;
         } else {
             return fail("unknown option \"" + a + "\" (see --help)");

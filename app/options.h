@@ -22,6 +22,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::optional<std::string> log;
     std::optional<std::string> dump;
+    std::optional<std::string> frameTimes;
 };
 
 struct ParsedOptions {

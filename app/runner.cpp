@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/data_folder.h"
+#include "app/frame_times.h"
 #include "app/pointer_driver.h"
 #include "app/timeline.h"
 #include "app/window_frontend.h"
@@ -43,6 +44,8 @@ public:
         std::filesystem::create_directories(data, ec);
         if (ec) return bad("cannot create the data folder " + data.string() + ": " + ec.message());
         if (!openLogs(data)) return exit_status::kBadInput;
+        if (options_.frameTimes)
+            if (std::string problem = frameTimes_.open(*options_.frameTimes); !problem.empty()) return bad(problem);
         if (!options_.headless) {
             frontend_ = WindowFrontend::open(options_, say);
             if (!frontend_) return exit_status::kFailure;
@@ -125,7 +128,9 @@ private:
                 quit = apply(timeline_.events[next++]) || quit;
             if (!inputError_.empty()) return bad(inputError_);
             if (frontend_ && !frontend_->pumpEvents(*engine_)) quit = true;
+            frameTimes_.frameStarted();
             engine_->tick(static_cast<float>(realTime ? frameEnd - previousEnd : dt));
+            frameTimes_.frameEnded();
             previousEnd = frameEnd;
             if (pointers_) pointers_->afterFrame();
             if (!engine_->contentErrors().empty()) return contentFailure();
@@ -166,6 +171,7 @@ private:
             out << md::dumpState(*engine_).dump(1) << "\n";
             if (!out) say("cannot write the dump " + *options_.dump);
         }
+        if (frameTimes_.active() && !frameTimes_.write()) say("cannot write the frame times " + *options_.frameTimes);
         engine_->shutdown();
     }
 
@@ -178,7 +184,8 @@ private:
     std::unique_ptr<md::Engine> engine_;
     std::unique_ptr<PointerDriver> pointers_;  // made at the first pointer event
     std::string inputError_;                   // a timeline event that cannot be played
-    std::atomic<double> frameTime_{0};         // read by the log's clock, also from worker threads
+    FrameTimes frameTimes_;
+    std::atomic<double> frameTime_{0};  // read by the log's clock, also from worker threads
 };
 
 }  // namespace
