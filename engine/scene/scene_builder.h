@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,10 +37,12 @@ private:
     // The objects a reference may name: a scene, or one copy of a template.
     struct Scope {
         std::vector<GameObject*> roots;
-        std::map<std::string, GameObject*> ids;
+        std::unordered_map<std::string, GameObject*> ids;
         bool isTemplate = false;
-        std::multimap<std::string, GameObject*> names;
+        std::unordered_multimap<std::string, GameObject*> names;
         bool namesBuilt = false;
+        std::unordered_multimap<std::string, GameObject*> rootsByName;  // the first `rootsIndexed` roots
+        size_t rootsIndexed = 0;
     };
 
     std::unique_ptr<GameObject> readObject(const nlohmann::json& j, ReadContext& ctx, Scope& scope, int depth);
