@@ -60,10 +60,13 @@ void MeshPass::buildBatches(const CameraView& view) {
     // blends over what is behind it.
     auto solidEnd =
         std::stable_partition(visible_.begin(), visible_.end(), [](const Item* i) { return !i->transparent; });
-    std::stable_sort(visible_.begin(), solidEnd, [](const Item* a, const Item* b) {
-        return a->mesh != b->mesh ? a->mesh < b->mesh : a->texture < b->texture;
-    });
+    // Within a group, nearest first: what is behind fails the depth test before it is shaded.
     auto distance2 = [&](const Item* i) { return (i->centre - view.position).sqrLength(); };
+    std::stable_sort(visible_.begin(), solidEnd, [&](const Item* a, const Item* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (a->texture != b->texture) return a->texture < b->texture;
+        return distance2(a) < distance2(b);
+    });
     std::stable_sort(solidEnd, visible_.end(),
                      [&](const Item* a, const Item* b) { return distance2(a) > distance2(b); });
 
