@@ -227,7 +227,7 @@ void Engine::markInScene(GameObject& o) {
 void Engine::adopt(std::vector<std::unique_ptr<GameObject>> roots) {
     std::vector<GameObject*> added;
     for (auto& r : roots) {
-        r->parent_ = nullptr;
+        r->setParentLink(nullptr);
         markInScene(*r);
         refreshHierarchy(*r);
         added.push_back(r.get());
@@ -256,7 +256,7 @@ void Engine::reparent(GameObject& o, GameObject* newParent, bool keepWorld) {
     Quat worldRotation = o.transform().rotation();
     bool wasActive = o.activeInHierarchy_;
     std::unique_ptr<GameObject> owned = detach(o);
-    o.parent_ = newParent;
+    o.setParentLink(newParent);
     if (newParent) {
         o.persistent_ = false;
         newParent->children_.push_back(std::move(owned));
@@ -298,10 +298,10 @@ GameObject* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotati
     std::unique_ptr<GameObject> owned = std::move(built.roots.front());
     GameObject& o = *owned;
     o.setName(o.name() + "(Clone)");
-    o.parent_ = parent;
+    o.setParentLink(parent);
     o.transform().setPosition(position);
     o.transform().setRotation(rotation);
-    o.parent_ = nullptr;
+    o.setParentLink(nullptr);
     std::vector<std::unique_ptr<GameObject>> v;
     v.push_back(std::move(owned));
     if (!parent) {
@@ -312,7 +312,7 @@ GameObject* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotati
     Vec3 local = parent->transform().inverseTransformPoint(position);
     Quat localRotation = parent->transform().rotation().inverse() * rotation;
     markInScene(o);
-    o.parent_ = parent;
+    o.setParentLink(parent);
     o.transform().setLocalPosition(local);
     o.transform().setLocalRotation(localRotation);
     parent->children_.push_back(std::move(v.front()));

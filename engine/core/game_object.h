@@ -105,6 +105,12 @@ private:
             if (includeInactive || child->activeInHierarchy()) child->collect(out, includeInactive);
     }
 
+    // The one way the parent changes, so the transform's shortcut to its parent stays true.
+    void setParentLink(GameObject* parent) {
+        parent_ = parent;
+        transform_.parent_ = parent ? &parent->transform_ : nullptr;
+    }
+
     Engine& engine_;
     Transform transform_;
     std::string name_;

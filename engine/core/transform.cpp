@@ -4,25 +4,11 @@
 
 namespace md {
 
-const Transform* Transform::parentTransform() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
+Vec3 Transform::positionUnderParent() const { return parent_->transformPoint(localPosition_); }
 
-Vec3 Transform::position() const {
-    const Transform* p = parentTransform();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
-}
+void Transform::setPositionUnderParent(Vec3 world) { localPosition_ = parent_->inverseTransformPoint(world); }
 
-void Transform::setPosition(Vec3 world) {
-    const Transform* p = parentTransform();
-    localPosition_ = p ? p->inverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-    const Transform* p = parentTransform();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
-}
+Quat Transform::rotationUnderParent() const { return (parent_->rotation() * localRotation_).normalized(); }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parentTransform();
