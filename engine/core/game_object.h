@@ -121,7 +121,7 @@ private:
     bool inScene_ = false;
     bool persistent_ = false;
     bool destroyRequested_ = false;
-    GameObject* parent_ = nullptr;
+    GameObject* parent_ = nullptr;  // set only through setParentLink, which keeps the transform in step
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

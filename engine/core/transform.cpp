@@ -1,8 +1,21 @@
 #include "engine/core/transform.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/game_object.h"
 
 namespace md {
+
+#ifndef NDEBUG
+void Transform::checkParentLink() const {
+    const GameObject* p = owner_.parent();
+    if (parent_ == (p ? &p->transform() : nullptr)) return;
+    std::fprintf(stderr, "transform of \"%s\": its parent link is stale (the parent was set without setParentLink)\n",
+                 owner_.name().c_str());
+    std::abort();
+}
+#endif
 
 Vec3 Transform::positionUnderParent() const { return parent_->transformPoint(localPosition_); }
 

@@ -27,12 +27,19 @@ public:
 
     // A top-level object's world placement is its local one: answered here, without a call, since
     // scripts read and write it every frame.
-    Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
+    Vec3 position() const {
+        checkParentLink();
+        return parent_ ? positionUnderParent() : localPosition_;
+    }
     void setPosition(Vec3 world) {
+        checkParentLink();
         if (parent_) setPositionUnderParent(world);
         else localPosition_ = world;
     }
-    Quat rotation() const { return parent_ ? rotationUnderParent() : localRotation_; }
+    Quat rotation() const {
+        checkParentLink();
+        return parent_ ? rotationUnderParent() : localRotation_;
+    }
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
@@ -59,6 +66,12 @@ private:
     Vec3 positionUnderParent() const;
     void setPositionUnderParent(Vec3 world);
     Quat rotationUnderParent() const;
+#ifdef NDEBUG
+    void checkParentLink() const {}
+#else
+    // Stops a debug build where an object's parent was changed without GameObject::setParentLink.
+    void checkParentLink() const;
+#endif
 
     GameObject& owner_;
     const Transform* parent_ = nullptr;  // the parent object's transform; null at the top
