@@ -19,6 +19,11 @@ double residentMiB() {
 }
 
 TEST(OffscreenMemory, LevelOneDrawnForHundredsOfFramesKeepsItsMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed blocks back for a while (its quarantine) to catch late uses,
+    // so resident memory grows with every allocation by design; its leak check covers this run.
+    GTEST_SKIP() << "resident memory is not flat under AddressSanitizer's quarantine";
+#endif
     RenderHarness h(320, 180, {}, MD_SOURCE_CONTENT);
     MD_REQUIRE_GL(h);
     h.load("Level-1");
