@@ -37,8 +37,9 @@ run: configure-release
 	scripts/run-game build/release/app/missiondrive
 
 bench: configure-release
-	cmake --build --preset release -j $(JOBS) --target md_bench
+	cmake --build --preset release -j $(JOBS) --target md_bench missiondrive
 	./build/release/bench/md_bench $(BENCH_ARGS)
+	scripts/bench-levels build/release/app/missiondrive
 
 format: deps
 	clang-format -i $(SOURCES)

@@ -48,6 +48,7 @@ std::string usage() {
            "  --map FILE.png      draw the scene from above with its triggers, checkpoints, paths and\n"
            "                      spawn points marked, write it to FILE.png and stop (after --seconds\n"
            "                      or the --input timeline when given, else after the first frame)\n"
+           "  --frame-times FILE  at exit, write each frame's wall-clock time in ms, one a line\n"
            "  --check-content     load every scene and template without running them; report every error\n"
            "  --help              this text\n"
            "exit status: 0 normal end, 2 bad option, content or input file, 1 any other failure\n";
@@ -101,7 +102,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseNumber(v, n)) return fail("--seed needs a whole number from 0");
             o.seed = n;
         } else if (a == "--input" || a == "--data-dir" || a == "--content" || a == "--log" || a == "--dump" ||
-                   a == "--map" || a == "--replay") {
+                   a == "--map" || a == "--replay" || a == "--frame-times") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             if (a == "--input") o.input = v;
             else if (a == "--replay") o.replay = v;
@@ -109,6 +110,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             else if (a == "--content") o.content = v;
             else if (a == "--log") o.log = v;
             else if (a == "--map") o.map = v;
+            else if (a == "--frame-times") o.frameTimes = v;
             else o.dump = v;
         } else {
             return fail("unknown option \"" + a + "\" (see --help)");

@@ -26,6 +26,7 @@ struct Options {
     std::optional<std::string> replay;
     bool report = false;
     std::optional<std::string> reportChart;  // --report FILE.png
+    std::optional<std::string> frameTimes;
 };
 
 struct ParsedOptions {

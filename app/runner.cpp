@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/data_folder.h"
+#include "app/frame_times.h"
 #include "app/map_view.h"
 #include "app/pointer_driver.h"
 #include "app/replay_file.h"
@@ -51,6 +52,8 @@ public:
         std::filesystem::create_directories(data, ec);
         if (ec) return bad("cannot create the data folder " + data.string() + ": " + ec.message());
         if (!openLogs(data)) return exit_status::kBadInput;
+        if (options_.frameTimes)
+            if (std::string problem = frameTimes_.open(*options_.frameTimes); !problem.empty()) return bad(problem);
         // A map run draws only its map, with a context of its own: no window, no renderer.
         if (!options_.headless && !options_.map) {
             frontend_ = WindowFrontend::open(options_, say);
@@ -156,7 +159,9 @@ private:
             if (!inputError_.empty()) return bad(inputError_);
             if (frontend_ && !frontend_->pumpEvents(*engine_, !playback_)) quit = true;
             if (frontend_ && !playback_) recorder_->controllerAxes(frontend_->controllerAxes());
+            frameTimes_.frameStarted();
             engine_->tick(tick);
+            frameTimes_.frameEnded();
             previousEnd = frameEnd;
             if (pointers_) pointers_->afterFrame();
             if (!engine_->contentErrors().empty()) return contentFailure();
@@ -355,6 +360,7 @@ private:
             out << md::dumpState(*engine_).dump(1) << "\n";
             if (!out) say("cannot write the dump " + *options_.dump);
         }
+        if (frameTimes_.active() && !frameTimes_.write()) say("cannot write the frame times " + *options_.frameTimes);
         engine_->shutdown();
         return status;
     }
@@ -373,6 +379,7 @@ private:
     std::string lastReplay_;                   // the replay "Watch replay" plays
     std::optional<pkg::CrossInput::Source> timelineAxes_;
     std::map<std::string, float> timelineAxisValues_;
+    FrameTimes frameTimes_;
     std::atomic<double> frameTime_{0};  // read by the log's clock, also from worker threads
 };
 

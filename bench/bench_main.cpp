@@ -1,5 +1,5 @@
-// The benchmark program: Google Benchmark's console output, followed by the ratios the engine's
-// goals are stated in (each measured against its yardstick within one benchmark).
+// The benchmark program: Google Benchmark's console output, followed by every goal with its figure
+// and verdict (ratios each measured against their yardstick within one benchmark).
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,26 +12,55 @@
 
 namespace {
 
-// The benchmarks whose "ratio" counter a goal is stated in.
+// A goal: a counter of one benchmark and the bound it must keep. Ratios are measured side by side
+// within their benchmark; a bound of 0 is reported only.
+enum class Bound { AtMost, AtLeast, Report };
+
 struct Goal {
     const char* benchmark;
-    double limit;  // the largest ratio that meets the goal; 0: reported only
+    const char* counter;
+    Bound bound;
+    double limit;
     const char* what;
 };
 
 const Goal kGoals[] = {
-    {"UpdateDispatch/EngineTick/1000/manual_time", 1.5, "frame / plain loop, 1k behaviours"},
-    {"UpdateDispatch/EngineTick/10000/manual_time", 1.5, "frame / plain loop, 10k behaviours"},
-    {"UpdateDispatch/EngineTick/100000/manual_time", 1.5, "frame / plain loop, 100k behaviours"},
-    {"Routines/DormantCost/routines:100000/waking:1000/vs_routines:1000/manual_time", 1.2,
+    {"UpdateDispatch/EngineTick/1000/manual_time", "ratio", Bound::AtMost, 1.5,
+     "update frame / raw virtual loop, 1k movers"},
+    {"UpdateDispatch/EngineTick/10000/manual_time", "ratio", Bound::AtMost, 1.5,
+     "update frame / raw virtual loop, 10k movers"},
+    {"UpdateDispatch/EngineTick/100000/manual_time", "ratio", Bound::AtMost, 1.5,
+     "update frame / raw virtual loop, 100k movers"},
+    {"UpdateDispatch/Peer/nodes:10000/manual_time", "ratio", Bound::AtLeast, 50,
+     "peer engine ns a node / ours, 10k movers"},
+    {"Routines/DormantCost/routines:100000/waking:1000/vs_routines:1000/manual_time", "ratio", Bound::AtMost, 1.2,
      "1k waking beside 99k sleeping / 1k alone"},
-    {"Routines/WakeCost/routines:100000/waking:1000/vs_routines:1000/manual_time", 1.2,
+    {"Routines/WakeCost/routines:100000/waking:1000/vs_routines:1000/manual_time", "ratio", Bound::AtMost, 1.2,
      "1% of 100k waking in turn / 1k all waking"},
-    {"SceneLoad/FromJson/objects:5000/manual_time", 0, "scene build / JSON parse, 5000 objects"},
+    {"Routines/Resume/routines:1000/manual_time", "ratio", Bound::AtMost, 3, "routine resume / raw coroutine, 1k"},
+    {"Routines/Resume/routines:1000/manual_time", "allocs_per_frame", Bound::AtMost, 0,
+     "heap allocations a frame, 1k resumes"},
+    {"Particles/Update/particles:1000/manual_time", "ratio", Bound::AtMost, 1.5,
+     "particle update / plain loop, 1k particles"},
+    {"Physics/Step/iterations:2000/manual_time", "ratio", Bound::AtMost, 1.10,
+     "physics step / bare Bullet, 100 bodies 8 cars"},
+    {"SceneLoad/Level/manual_time", "ratio", Bound::AtMost, 2, "largest level: read+parse+build / read+parse"},
+    {"SceneLoad/Level/manual_time", "load_ms", Bound::AtMost, 20, "largest level: read+parse+build, ms"},
+    {"SceneLoad/Generated/small:1000/large:20000/iterations:3/manual_time", "ratio", Bound::AtMost, 1.3,
+     "per object at 20k / per object at 1k (linear)"},
+    {"SceneLoad/FromJson/objects:5000/manual_time", "ratio", Bound::Report, 0,
+     "scene build / JSON parse, 5000 objects"},
+    {"Store/Settings/iterations:20000/manual_time", "ratio", Bound::AtMost, 1.2, "settings write / raw sqlite"},
+    {"Store/Settings/iterations:20000/manual_time", "longest_ms", Bound::AtMost, 1, "longest settings write, ms"},
+    {"Store/Analytics/iterations:20000/manual_time", "ratio", Bound::AtMost, 1.2, "analytics write / raw sqlite"},
+    {"Store/Analytics/iterations:20000/manual_time", "longest_ms", Bound::AtMost, 1, "longest analytics write, ms"},
+    {"RenderFrame/LevelWithHud/manual_time", "frame_ms", Bound::AtMost, 16.6,
+     "Level-1 + HUD frame, warm and drained, ms"},
+    {"RenderFrame/UiAlone/manual_time", "frame_ms", Bound::Report, 0, "its UI alone, ms"},
 };
 
-// The console reporter, followed by a summary of the ratios against their goals. With
-// repetitions, the median of the repetitions is used.
+// The console reporter, followed by each goal's figure and verdict. With repetitions, the median
+// of the repetitions is used.
 class GoalReporter : public benchmark::ConsoleReporter {
 public:
     explicit GoalReporter(OutputOptions options) : ConsoleReporter(options) {}
@@ -39,11 +68,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            auto ratio = r.counters.find("ratio");
-            if (r.error_occurred || ratio == r.counters.end()) continue;
-            // With --benchmark_report_aggregates_only only the aggregates come here.
-            if (r.run_type == Run::RT_Iteration) ratios_[r.run_name.str()].push_back(ratio->second.value);
-            else if (r.aggregate_name == "median") reportedMedians_[r.run_name.str()] = ratio->second.value;
+            if (r.error_occurred) continue;
+            for (const auto& [name, counter] : r.counters) {
+                // With --benchmark_report_aggregates_only only the aggregates come here.
+                if (r.run_type == Run::RT_Iteration) values_[r.run_name.str()][name].push_back(counter.value);
+                else if (r.aggregate_name == "median") reportedMedians_[r.run_name.str()][name] = counter.value;
+            }
         }
     }
 
@@ -51,30 +81,34 @@ public:
         ConsoleReporter::Finalize();
         bool header = false;
         for (const Goal& g : kGoals) {
-            double ratio = 0;
-            if (!ratioOf(g.benchmark, ratio)) continue;
+            double value = 0;
+            if (!valueOf(g.benchmark, g.counter, value)) continue;
             if (!header) {
-                std::printf("\n%-44s %7s  %s\n", "ratio (median of the repetitions)", "value", "goal");
+                std::printf("\n%-48s %9s  %s\n", "goal (median of the repetitions)", "value", "verdict");
                 header = true;
             }
-            std::string verdict = "-";
-            if (g.limit > 0)
-                verdict = (ratio <= g.limit ? "met (<= " : "NOT MET (wanted <= ") + twoDecimals(g.limit) + ")";
-            std::printf("%-44s %7.2f  %s\n", g.what, ratio, verdict.c_str());
+            std::string verdict = "reported";
+            if (g.bound == Bound::AtMost)
+                verdict = (value <= g.limit ? "met (<= " : "NOT MET (wanted <= ") + twoDecimals(g.limit) + ")";
+            else if (g.bound == Bound::AtLeast)
+                verdict = (value >= g.limit ? "met (>= " : "NOT MET (wanted >= ") + twoDecimals(g.limit) + ")";
+            std::printf("%-48s %9.2f  %s\n", g.what, value, verdict.c_str());
         }
         std::fflush(stdout);
     }
 
 private:
-    bool ratioOf(const std::string& benchmark, double& ratio) const {
-        if (auto found = ratios_.find(benchmark); found != ratios_.end()) {
-            ratio = median(found->second);
-            return true;
-        }
-        if (auto found = reportedMedians_.find(benchmark); found != reportedMedians_.end()) {
-            ratio = found->second;
-            return true;
-        }
+    bool valueOf(const std::string& benchmark, const std::string& counter, double& value) const {
+        if (auto run = values_.find(benchmark); run != values_.end())
+            if (auto found = run->second.find(counter); found != run->second.end()) {
+                value = median(found->second);
+                return true;
+            }
+        if (auto run = reportedMedians_.find(benchmark); run != reportedMedians_.end())
+            if (auto found = run->second.find(counter); found != run->second.end()) {
+                value = found->second;
+                return true;
+            }
         return false;
     }
     static double median(std::vector<double> v) {
@@ -88,8 +122,8 @@ private:
         return buf;
     }
 
-    std::map<std::string, std::vector<double>> ratios_;
-    std::map<std::string, double> reportedMedians_;
+    std::map<std::string, std::map<std::string, std::vector<double>>> values_;
+    std::map<std::string, std::map<std::string, double>> reportedMedians_;
 };
 
 }  // namespace

@@ -73,6 +73,8 @@ public:
     }
     // Both sides as counters per iteration, and "ratio" = measured / yardstick.
     void report(benchmark::State& state) const;
+    // Seconds so far of the measured side (0) or the yardstick (1).
+    double seconds(int side) const { return seconds_[side]; }
 
 private:
     template <class F>

@@ -2,11 +2,13 @@
 // (llvmpipe), with LP_NUM_THREADS rasteriser threads (2 unless the environment says otherwise):
 // the cameras, their meshes and the UI together, against the same frame with the UI alone (the
 // cameras switched off). Counters: draw calls, triangles and UI elements of the frame; the time
-// is that of the renderer's step alone, waited out to the end of the GPU's work.
+// is that of the renderer's step alone, waited out to the end of the GPU's work (`frame_ms`, and
+// the longest frame as `longest_ms`); the warm-up's queued work is drained before measuring.
 //
 // The scene is the content's "Level-1" with its HUD when the content has it. Until it does, the
 // stand-in is the UI demo scene's canvas over a generated town of about 400 objects (ground,
 // roads, boxes, cylinders, spheres and cones, one light, fog), drawn by one camera.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -130,12 +132,20 @@ void RenderFrame(benchmark::State& state, bool uiAlone) {
     if (uiAlone) bench.setCamerasEnabled(false);
     // A second of play first: fades and panels settle, glyphs and meshes are uploaded.
     for (int i = 0; i < 60; ++i) bench.engine().tick(1.0f / 60);
+    // The warm-up's queued drawing is done before the clock starts, so no frame pays for it.
+    bench.renderer().finish();
+    double longest = 0, total = 0;
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
         bench.renderer().render();
         bench.renderer().finish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        longest = std::max(longest, seconds);
+        total += seconds;
+        state.SetIterationTime(seconds);
     }
+    state.counters["frame_ms"] = state.iterations() > 0 ? total * 1e3 / static_cast<double>(state.iterations()) : 0;
+    state.counters["longest_ms"] = longest * 1e3;
     FrameStats s = bench.renderer().lastFrameStats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);

@@ -10,6 +10,8 @@
 // routines through every kind of wait. All count the heap allocations of a steady-state frame,
 // which should be none.
 #include <algorithm>
+#include <coroutine>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +48,38 @@ struct Sleeper : Behaviour {
 };
 
 void registerClasses(Registry& r) { r.add<Sleeper>("BenchSleeper"); }
+
+// The yardstick for resuming: the least a coroutine can be, resumed by hand. Its frame is
+// allocated once, like a routine's, and it suspends at every lap like a routine waiting a frame.
+struct RawCoroutine {
+    struct promise_type {
+        RawCoroutine get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+RawCoroutine rawLaps(uint64_t& laps) {
+    for (;;) {
+        ++laps;
+        co_await std::suspend_always{};
+    }
+}
+
+struct Lapper : Behaviour {
+    uint64_t laps = 0;
+    Routine everyFrame() {
+        for (;;) {
+            ++laps;
+            co_await nextFrame();
+        }
+    }
+};
+
+void registerResumeClasses(Registry& r) { r.add<Lapper>("BenchLapper"); }
 
 // How the routines that wake in a frame are chosen.
 enum class Waking {
@@ -125,6 +159,40 @@ void MixedWaits(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 
+// N routines that each wake every frame (a next-frame wait), in whole engine frames, against N
+// raw coroutines resumed in a plain loop: the price of the scheduler's resume over the
+// language's own. No frame may allocate.
+void Resume(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    BenchEngine bench(registerResumeClasses);
+    auto lappers = bench.populate<Lapper>(count);
+    for (Lapper* l : lappers) l->startRoutine(l->everyFrame());
+    std::vector<uint64_t> rawLapCounts(count, 0);
+    std::vector<std::coroutine_handle<RawCoroutine::promise_type>> raw;
+    for (size_t i = 0; i < count; ++i) raw.push_back(rawLaps(rawLapCounts[i]).handle);
+    for (int i = 0; i < kWarmUpFrames; ++i) bench->tick(kFrame);
+    PairedTiming timing("frame_us", "raw_us", 1e6);
+    uint64_t allocations = AllocationCounter::count();
+    for (auto _ : state) {
+        timing.measured(state, [&] { bench->tick(kFrame); });
+        timing.yardstick([&] {
+            for (auto h : raw) h.resume();
+            benchmark::ClobberMemory();
+        });
+    }
+    allocations = AllocationCounter::count() - allocations;
+    for (auto h : raw) h.destroy();
+    timing.report(state);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / std::max<double>(1, static_cast<double>(state.iterations()));
+    for (Lapper* l : lappers)
+        if (l->laps != static_cast<uint64_t>(kWarmUpFrames + state.iterations()) + 1) {
+            state.SkipWithError("some routine missed a frame");
+            break;
+        }
+}
+
+BENCHMARK(Resume)->Name("Routines/Resume")->ArgNames({"routines"})->Arg(1000)->UseManualTime();
 BENCHMARK(WakeCost<Waking::InTurn>)
     ->Name("Routines/WakeCost")
     ->ArgNames({"routines", "waking", "vs_routines"})

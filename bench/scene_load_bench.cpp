@@ -2,7 +2,13 @@
 // with number, vector, text and list fields and object references by id, by unique name and by
 // path. `FromJson` builds it into a fresh engine (objects, components, fields, references, then
 // every awake and onEnable) from the parsed document, and parses the same text alone to put the
-// build in proportion.
+// build in proportion. `Level` loads the largest shipped level as the game does (read, parse,
+// build) against reading and parsing the same files alone. `Generated` builds a generated scene
+// of 1,000 and one of 20,000 objects, alternately, to show whether the cost an object stays flat.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -10,6 +16,10 @@
 
 #include "bench/bench_support.h"
 #include "engine/core/behaviour.h"
+#include "engine/scene/content_library.h"
+#include "engine/setup/engine_setup.h"
+#include "game/common/register_game.h"
+#include "packages/common/packages_setup.h"
 
 namespace md::bench {
 namespace {
@@ -135,6 +145,139 @@ void FromJson(benchmark::State& state) {
     state.counters["json_kB"] = static_cast<double>(text.size()) / 1024;
 }
 
+// The game's engine on the shipped content, as the runner makes it.
+class GameEngine {
+public:
+    GameEngine() {
+        game::registerAll(registry_);
+        registry_.resetClassWideState();
+        EngineConfig config;
+        config.registry = &registry_;
+        config.log = &log_;
+        config.platform = &platform_;
+        config.contentFolder = MD_SOURCE_CONTENT;
+        engine_ = std::make_unique<Engine>(std::move(config));
+        installSubsystems(*engine_);
+        pkg::installPackageSubsystems(*engine_, {{}, true, std::nullopt});
+    }
+    ~GameEngine() {
+        engine_.reset();
+        registry_.resetClassWideState();
+    }
+    Engine& engine() { return *engine_; }
+
+private:
+    Registry registry_;
+    Log log_;
+    Platform platform_{log_};
+    std::unique_ptr<Engine> engine_;
+};
+
+// The level of the build list (not the menu) with the largest scene file.
+std::string largestLevel(Engine& engine) {
+    std::string best;
+    std::uintmax_t bestSize = 0;
+    for (const std::string& scene : engine.content()->buildList()) {
+        if (engine.content()->buildIndexOf(scene) == 0) continue;
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(engine.content()->scenePath(scene), ec);
+        if (!ec && size > bestSize) {
+            best = scene;
+            bestSize = size;
+        }
+    }
+    return best;
+}
+
+// The templates a scene or template names, and those they name in turn.
+void collectTemplates(const json& j, std::set<std::string>& names) {
+    if (j.is_object()) {
+        if (auto t = j.find("template"); t != j.end() && t->is_string()) {
+            const std::string name = *t;
+            if (names.insert(name).second) {
+                std::string problem;
+                collectTemplates(
+                    readJsonFile(std::filesystem::path(MD_SOURCE_CONTENT) / "templates" / (name + ".json"), problem),
+                    names);
+            }
+        }
+        for (const auto& [key, value] : j.items()) collectTemplates(value, names);
+    } else if (j.is_array()) {
+        for (const json& v : j) collectTemplates(v, names);
+    }
+}
+
+void Level(benchmark::State& state) {
+    std::string scene;
+    std::vector<std::filesystem::path> files;
+    {
+        GameEngine probe;
+        scene = largestLevel(probe.engine());
+        std::string problem;
+        files.push_back(probe.engine().content()->scenePath(scene));
+        std::set<std::string> templates;
+        collectTemplates(readJsonFile(files.front(), problem), templates);
+        for (const std::string& t : templates)
+            files.push_back(std::filesystem::path(MD_SOURCE_CONTENT) / "templates" / (t + ".json"));
+    }
+    PairedTiming timing("load_ms", "read_parse_ms", 1e3);
+    std::unique_ptr<GameEngine> game;
+    for (auto _ : state) {
+        game.reset();  // tearing the last copy down is timed on neither side
+        game = std::make_unique<GameEngine>();
+        bool loaded = false;
+        timing.measured(state, [&] { loaded = game->engine().loadSceneNow(scene); });
+        timing.yardstick([&] {
+            std::string problem;
+            for (const auto& f : files) benchmark::DoNotOptimize(readJsonFile(f, problem));
+        });
+        if (!loaded) {
+            state.SkipWithError(("the scene " + scene + " does not load").c_str());
+            break;
+        }
+    }
+    timing.report(state);
+    state.counters["files"] = static_cast<double>(files.size());
+    state.SetLabel(scene);
+}
+
+// Builds the 1,000-object and the 20,000-object scene alternately into fresh engines; `ratio` is
+// the cost an object at 20k over the cost an object at 1k (1 is linear).
+void Generated(benchmark::State& state) {
+    const int small = static_cast<int>(state.range(0)), large = static_cast<int>(state.range(1));
+    const json smallScene = generateScene(small), largeScene = generateScene(large);
+    double seconds[2] = {0, 0};
+    auto build = [&](const json& scene, int side) {
+        BenchEngine bench(registerClasses);
+        auto begin = std::chrono::steady_clock::now();
+        const bool loaded = bench->loadSceneFromJson("Generated", scene);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        seconds[side] += s;
+        return loaded ? s : -1.0;
+    };
+    for (auto _ : state) {
+        const double s = build(largeScene, 0);
+        if (s < 0 || build(smallScene, 1) < 0) {
+            state.SkipWithError("the generated scene does not load");
+            break;
+        }
+        state.SetIterationTime(s);
+    }
+    const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+    const double largeEach = seconds[0] / n / large, smallEach = seconds[1] / n / small;
+    state.counters["us_per_object_large"] = largeEach * 1e6;
+    state.counters["us_per_object_small"] = smallEach * 1e6;
+    state.counters["ratio"] = smallEach > 0 ? largeEach / smallEach : 0;
+}
+
+BENCHMARK(Level)->Name("SceneLoad/Level")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(Generated)
+    ->Name("SceneLoad/Generated")
+    ->ArgNames({"small", "large"})
+    ->Args({1000, 20000})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(FromJson)
     ->Name("SceneLoad/FromJson")
     ->ArgNames({"objects"})

@@ -113,10 +113,10 @@ GameObject* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotati
     std::unique_ptr<GameObject> owned = std::move(built.roots.front());
     GameObject& o = *owned;
     o.setName(o.name() + "(Clone)");
-    o.parent_ = parent;
+    o.setParentLink(parent);
     o.transform().setPosition(position);
     o.transform().setRotation(rotation);
-    o.parent_ = nullptr;
+    o.setParentLink(nullptr);
     std::vector<std::unique_ptr<GameObject>> v;
     v.push_back(std::move(owned));
     if (!parent) {
@@ -126,7 +126,7 @@ GameObject* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotati
     // Under a parent: placed in world space, then joined to the parent's children.
     Vec3 local = parent->transform().inverseTransformPoint(position);
     Quat localRotation = parent->transform().rotation().inverse() * rotation;
-    o.parent_ = parent;
+    o.setParentLink(parent);
     o.transform().setLocalPosition(local);
     o.transform().setLocalRotation(localRotation);
     lifecycle_.adoptUnder(std::move(v.front()), *parent);

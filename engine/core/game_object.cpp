@@ -41,7 +41,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
 }
 
 void GameObject::addChildQuietly(std::unique_ptr<GameObject> child) {
-    child->parent_ = this;
+    child->setParentLink(this);
     children_.push_back(std::move(child));
 }
 

@@ -111,6 +111,12 @@ private:
             if (includeInactive || child->activeInHierarchy()) child->collect(out, includeInactive);
     }
 
+    // The one way the parent changes, so the transform's shortcut to its parent stays true.
+    void setParentLink(GameObject* parent) {
+        parent_ = parent;
+        transform_.parent_ = parent ? &parent->transform_ : nullptr;
+    }
+
     Engine& engine_;
     Transform transform_;
     std::string name_;
@@ -121,7 +127,7 @@ private:
     bool inScene_ = false;
     bool persistent_ = false;
     bool destroyRequested_ = false;
-    GameObject* parent_ = nullptr;
+    GameObject* parent_ = nullptr;  // set only through setParentLink, which keeps the transform in step
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -159,7 +159,7 @@ void Lifecycle::markInScene(GameObject& o) {
 void Lifecycle::adopt(Roots roots) {
     std::vector<GameObject*> added;
     for (auto& r : roots) {
-        r->parent_ = nullptr;
+        r->setParentLink(nullptr);
         markInScene(*r);
         refreshHierarchy(*r);
         added.push_back(r.get());
@@ -171,7 +171,7 @@ void Lifecycle::adopt(Roots roots) {
 void Lifecycle::adoptUnder(std::unique_ptr<GameObject> owned, GameObject& parent) {
     GameObject& o = *owned;
     markInScene(o);
-    o.parent_ = &parent;
+    o.setParentLink(&parent);
     parent.children_.push_back(std::move(owned));
     activated(o);
 }
@@ -195,7 +195,7 @@ void Lifecycle::reparent(GameObject& o, GameObject* newParent, bool keepWorld) {
     Quat worldRotation = o.transform().rotation();
     bool wasActive = o.activeInHierarchy_;
     std::unique_ptr<GameObject> owned = detach(o);
-    o.parent_ = newParent;
+    o.setParentLink(newParent);
     if (newParent) {
         o.persistent_ = false;
         newParent->children_.push_back(std::move(owned));

@@ -1,28 +1,27 @@
 #include "engine/core/transform.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/game_object.h"
 
 namespace md {
 
-const Transform* Transform::parentTransform() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
+#ifndef NDEBUG
+void Transform::checkParentLink() const {
+    const GameObject* p = owner_.parent();
+    if (parent_ == (p ? &p->transform() : nullptr)) return;
+    std::fprintf(stderr, "transform of \"%s\": its parent link is stale (the parent was set without setParentLink)\n",
+                 owner_.name().c_str());
+    std::abort();
 }
+#endif
 
-Vec3 Transform::position() const {
-    const Transform* p = parentTransform();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::positionUnderParent() const { return parent_->transformPoint(localPosition_); }
 
-void Transform::setPosition(Vec3 world) {
-    const Transform* p = parentTransform();
-    localPosition_ = p ? p->inverseTransformPoint(world) : world;
-}
+void Transform::setPositionUnderParent(Vec3 world) { localPosition_ = parent_->inverseTransformPoint(world); }
 
-Quat Transform::rotation() const {
-    const Transform* p = parentTransform();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
-}
+Quat Transform::rotationUnderParent() const { return (parent_->rotation() * localRotation_).normalized(); }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parentTransform();

@@ -25,9 +25,21 @@ public:
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
 
-    Vec3 position() const;
-    void setPosition(Vec3 world);
-    Quat rotation() const;
+    // A top-level object's world placement is its local one: answered here, without a call, since
+    // scripts read and write it every frame.
+    Vec3 position() const {
+        checkParentLink();
+        return parent_ ? positionUnderParent() : localPosition_;
+    }
+    void setPosition(Vec3 world) {
+        checkParentLink();
+        if (parent_) setPositionUnderParent(world);
+        else localPosition_ = world;
+    }
+    Quat rotation() const {
+        checkParentLink();
+        return parent_ ? rotationUnderParent() : localRotation_;
+    }
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
@@ -49,9 +61,20 @@ public:
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
 
 private:
-    const Transform* parentTransform() const;
+    friend class GameObject;  // keeps `parent_` in step with the object's parent
+    const Transform* parentTransform() const { return parent_; }
+    Vec3 positionUnderParent() const;
+    void setPositionUnderParent(Vec3 world);
+    Quat rotationUnderParent() const;
+#ifdef NDEBUG
+    void checkParentLink() const {}
+#else
+    // Stops a debug build where an object's parent was changed without GameObject::setParentLink.
+    void checkParentLink() const;
+#endif
 
     GameObject& owner_;
+    const Transform* parent_ = nullptr;  // the parent object's transform; null at the top
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

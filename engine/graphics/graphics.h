@@ -19,7 +19,8 @@ struct FrameStats {
     long long triangles = 0;
     int cameras = 0;
     int uiDrawCalls = 0;
-    int uiElements = 0;  // images and texts drawn
+    int uiElements = 0;     // images and texts drawn
+    int bufferUploads = 0;  // vertex and instance buffers sent to the GPU (only what changed is sent)
 };
 
 class Graphics : public Subsystem {

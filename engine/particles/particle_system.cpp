@@ -63,7 +63,12 @@ void ParticleSystem::stopAndClear() {
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count; ++i) emitOne();
+    if (count <= 0) return;
+    // Where the object is, worked out through its parents once for the whole batch.
+    const Transform& t = transform();
+    const Vec3 origin = t.position();
+    const Quat rotation = t.rotation();
+    for (int i = 0; i < count; ++i) emitOne(origin, rotation);
 }
 
 void ParticleSystem::awake() {
@@ -125,14 +130,12 @@ void ParticleSystem::emitBurstsBetween(float from, float to) {
             emit(static_cast<int>(std::lround(static_cast<float>(b.count) * engine().quality().particleDensity)));
 }
 
-void ParticleSystem::emitOne() {
+void ParticleSystem::emitOne(Vec3 origin, Quat rotation) {
     if (static_cast<int>(particles_.size()) >= maxParticles_) return;
-    const Transform& t = transform();
-    const Quat rotation = t.rotation();
     const float r = std::max(coneRadius_, 0.0f) * std::sqrt(random_.value());
     const float around = random_.range(0.0f, 2 * std::numbers::pi_v<float>);
     Particle p;
-    p.position = t.position() + rotation * Vec3{r * std::cos(around), r * std::sin(around), 0};
+    p.position = origin + rotation * Vec3{r * std::cos(around), r * std::sin(around), 0};
     p.velocity = rotation * coneDirection() * startSpeed_;
     p.lifetime = startLifetime_;
     p.size = startSize_;
@@ -150,15 +153,34 @@ Vec3 ParticleSystem::coneDirection() {
 
 void ParticleSystem::move(float dt, PhysicsWorld* physics) {
     const Vec3 gravity = (physics ? physics->gravity() : Vec3{0, PhysicsWorld::kDefaultGravity, 0}) * gravityModifier_;
-    const bool testHits = collides_ && physics;
+    const Vec3 fall = gravity * dt;
+    if (collides_ && physics) return moveTestingHits(dt, fall, *physics);
+    // The common case, and the hot one (a level's snow, smoke): first every particle moves in
+    // place, a loop of plain arithmetic with no branch; then, only when some life ended, the
+    // survivors close up. Copying each particle out and back in one loop made the processor wait
+    // on its own stores for every particle. The arithmetic and its order are as before.
+    bool someEnded = false;
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += fall;
+        p.position += p.velocity * dt;
+        someEnded |= p.age >= p.lifetime;
+    }
+    if (someEnded)
+        particles_.erase(
+            std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+            particles_.end());
+}
+
+void ParticleSystem::moveTestingHits(float dt, Vec3 fall, PhysicsWorld& physics) {
     size_t kept = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
         Particle p = particles_[i];
         p.age += dt;
         if (p.age >= p.lifetime) continue;
-        p.velocity += gravity * dt;
+        p.velocity += fall;
         const Vec3 to = p.position + p.velocity * dt;
-        if (testHits && strikes(p, to, *physics)) {
+        if (strikes(p, to, physics)) {
             if (killOnHit_) continue;
         } else {
             p.position = to;

@@ -25,6 +25,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/component.h"
+#include "engine/math/quat.h"
 #include "engine/math/random.h"
 #include "engine/math/vec.h"
 #include "engine/particles/particle_burst.h"
@@ -96,9 +97,10 @@ public:
 private:
     void advanceEmission(float dt);
     void emitBurstsBetween(float from, float to);
-    void emitOne();
+    void emitOne(Vec3 origin, Quat rotation);
     Vec3 coneDirection();
     void move(float dt, PhysicsWorld* physics);
+    void moveTestingHits(float dt, Vec3 fall, PhysicsWorld& physics);
     bool strikes(Particle& p, Vec3 to, PhysicsWorld& physics);
     void remember(GameObject& struck);
     void reportHits();

@@ -21,8 +21,9 @@ uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmissive;
+// The same at every vertex of an instance: flat, so the rasteriser does not interpolate them.
+flat out vec4 vColor;
+flat out vec3 vEmissive;
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -40,8 +41,8 @@ const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmissive;
+flat in vec4 vColor;
+flat in vec3 vEmissive;
 
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;  // the way the light travels
@@ -92,7 +93,7 @@ uniform mat4 uViewProjection;
 
 out vec3 vWorld;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour a particle
 
 void main() {
     vWorld = aPosition;
@@ -105,7 +106,7 @@ void main() {
 const char* const kParticleFragment = R"(
 in vec3 vWorld;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
@@ -133,8 +134,9 @@ layout(location = 3) in float aCoverage;
 uniform vec2 uTargetSize;
 
 out vec2 vUv;
-out vec4 vColor;
-out float vCoverage;
+// The same at the four corners of a quad: flat, so the rasteriser does not interpolate them.
+flat out vec4 vColor;
+flat out float vCoverage;
 
 void main() {
     vUv = aUv;
@@ -146,14 +148,19 @@ void main() {
 
 const char* const kUiFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
-in float vCoverage;
+flat in vec4 vColor;
+flat in float vCoverage;
 
 uniform sampler2D uTexture;
 
 out vec4 fragColor;
 
 void main() {
+    // 2: a plain rectangle, its colour alone; 1: glyph coverage in the red channel; 0: a picture.
+    if (vCoverage > 1.5) {
+        fragColor = vColor;
+        return;
+    }
     vec4 t = texture(uTexture, vUv);
     if (vCoverage > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
     fragColor = vColor * t;

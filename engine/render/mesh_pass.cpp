@@ -21,14 +21,9 @@ std::unique_ptr<MeshPass> MeshPass::create(const GlApi& gl, std::string& problem
     return std::unique_ptr<MeshPass>(new MeshPass(gl, std::move(program)));
 }
 
-MeshPass::MeshPass(const GlApi& gl, std::unique_ptr<ShaderProgram> program) : gl_(gl), program_(std::move(program)) {
-    gl_.GenBuffers(1, &instanceBuffer_);
-}
+MeshPass::MeshPass(const GlApi& gl, std::unique_ptr<ShaderProgram> program) : gl_(gl), program_(std::move(program)) {}
 
-MeshPass::~MeshPass() {
-    meshes_.clear();
-    gl_.DeleteBuffers(1, &instanceBuffer_);
-}
+MeshPass::~MeshPass() { meshes_.clear(); }
 
 const GpuMesh& MeshPass::upload(const std::shared_ptr<const MeshData>& mesh) {
     auto it = meshes_.find(mesh.get());
@@ -39,6 +34,7 @@ const GpuMesh& MeshPass::upload(const std::shared_ptr<const MeshData>& mesh) {
 
 void MeshPass::gather(const Engine& engine, TextureStore& textures) {
     items_.clear();
+    camerasThisFrame_ = 0;
     GLuint white = textures.whiteTexture();
     for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
         if (!r->enabled() || !r->mesh || r->mesh.get()->indices.empty()) continue;
@@ -64,14 +60,17 @@ void MeshPass::buildBatches(const CameraView& view) {
     // blends over what is behind it.
     auto solidEnd =
         std::stable_partition(visible_.begin(), visible_.end(), [](const Item* i) { return !i->transparent; });
-    std::stable_sort(visible_.begin(), solidEnd, [](const Item* a, const Item* b) {
-        return a->mesh != b->mesh ? a->mesh < b->mesh : a->texture < b->texture;
-    });
+    // Within a group, nearest first: what is behind fails the depth test before it is shaded.
     auto distance2 = [&](const Item* i) { return (i->centre - view.position).sqrLength(); };
+    std::stable_sort(visible_.begin(), solidEnd, [&](const Item* a, const Item* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (a->texture != b->texture) return a->texture < b->texture;
+        return distance2(a) < distance2(b);
+    });
     std::stable_sort(solidEnd, visible_.end(),
                      [&](const Item* a, const Item* b) { return distance2(a) > distance2(b); });
 
-    instances_.clear();
+    instanceData_.clear();
     batches_.clear();
     const size_t solidCount = static_cast<size_t>(solidEnd - visible_.begin());
     firstTransparentBatch_ = 0;
@@ -81,8 +80,8 @@ void MeshPass::buildBatches(const CameraView& view) {
         bool joins = !batches_.empty() && i != solidCount && batches_.back().mesh == item.mesh &&
                      batches_.back().texture == item.texture;
         if (joins) ++batches_.back().count;
-        else batches_.push_back({item.mesh, item.texture, instances_.size(), 1});
-        instances_.push_back(item.instance);
+        else batches_.push_back({item.mesh, item.texture, instanceData_.size(), 1});
+        instanceData_.push_back(item.instance);
     }
     if (solidCount == visible_.size()) firstTransparentBatch_ = batches_.size();
 }
@@ -99,11 +98,11 @@ void MeshPass::setUniforms(const CameraView& view, const SunLight& sun, const Sc
     gl_.Uniform3f(program_->uniform("uFog"), lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
 }
 
-void MeshPass::drawBatches(size_t from, size_t to, FrameStats& stats) {
+void MeshPass::drawBatches(GLuint instances, size_t from, size_t to, FrameStats& stats) {
     for (size_t b = from; b < to; ++b) {
         const Batch& batch = batches_[b];
         gl_.BindTexture(GL_TEXTURE_2D, batch.texture);
-        batch.mesh->draw(instanceBuffer_, batch.first * sizeof(InstanceData), batch.count);
+        batch.mesh->draw(instances, batch.first * sizeof(InstanceData), batch.count);
         ++stats.drawCalls;
         stats.triangles += static_cast<long long>(batch.mesh->triangleCount()) * batch.count;
     }
@@ -111,11 +110,11 @@ void MeshPass::drawBatches(size_t from, size_t to, FrameStats& stats) {
 
 void MeshPass::draw(const CameraView& view, const SunLight& sun, const SceneLighting& lighting, FrameStats& stats) {
     buildBatches(view);
+    // Each camera of the frame keeps its own buffer, so a view that did not change uploads nothing.
+    if (camerasThisFrame_ == instanceStreams_.size()) instanceStreams_.push_back(std::make_unique<StreamBuffer>(gl_));
+    StreamBuffer& instances = *instanceStreams_[camerasThisFrame_++];
     if (batches_.empty()) return;
-    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    // A fresh store each camera lets the driver keep drawing from the previous one meanwhile.
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
-                   instances_.data(), GL_STREAM_DRAW);
+    if (instances.upload(instanceData_)) ++stats.bufferUploads;
     setUniforms(view, sun, lighting);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.Enable(GL_DEPTH_TEST);
@@ -127,11 +126,11 @@ void MeshPass::draw(const CameraView& view, const SunLight& sun, const SceneLigh
     gl_.FrontFace(GL_CW);
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
-    drawBatches(0, firstTransparentBatch_, stats);
+    drawBatches(instances.buffer(), 0, firstTransparentBatch_, stats);
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
-    drawBatches(firstTransparentBatch_, batches_.size(), stats);
+    drawBatches(instances.buffer(), firstTransparentBatch_, batches_.size(), stats);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
     gl_.BindVertexArray(0);

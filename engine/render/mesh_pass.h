@@ -17,6 +17,7 @@
 #include "engine/render/gpu_mesh.h"
 #include "engine/render/instance_data.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/stream_buffer.h"
 
 namespace md {
 
@@ -59,7 +60,7 @@ private:
     struct Batch {
         const GpuMesh* mesh;
         GLuint texture;
-        size_t first;  // in instances_
+        size_t first;  // in instanceData_
         GLsizei count;
     };
 
@@ -67,16 +68,17 @@ private:
     const GpuMesh& upload(const std::shared_ptr<const MeshData>& mesh);
     void buildBatches(const CameraView& view);
     void setUniforms(const CameraView& view, const SunLight& sun, const SceneLighting& lighting);
-    void drawBatches(size_t from, size_t to, FrameStats& stats);
+    void drawBatches(GLuint instances, size_t from, size_t to, FrameStats& stats);
 
     const GlApi& gl_;
     std::unique_ptr<ShaderProgram> program_;
-    GLuint instanceBuffer_ = 0;
     std::map<const MeshData*, std::pair<std::shared_ptr<const MeshData>, std::unique_ptr<GpuMesh>>> meshes_;
     std::vector<Item> items_;
     // Per camera, reused between cameras and frames.
     std::vector<const Item*> visible_;
-    std::vector<InstanceData> instances_;
+    std::vector<InstanceData> instanceData_;
+    std::vector<std::unique_ptr<StreamBuffer>> instanceStreams_;  // one for each camera of a frame
+    size_t camerasThisFrame_ = 0;
     std::vector<Batch> batches_;
     size_t firstTransparentBatch_ = 0;
 };

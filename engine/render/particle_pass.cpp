@@ -11,8 +11,6 @@
 namespace md {
 namespace {
 
-const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 Color mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -26,25 +24,12 @@ std::unique_ptr<ParticlePass> ParticlePass::create(const GlApi& gl, std::string&
 }
 
 ParticlePass::ParticlePass(const GlApi& gl, std::unique_ptr<ShaderProgram> program)
-    : gl_(gl), program_(std::move(program)) {
-    gl_.GenVertexArrays(1, &vao_);
-    gl_.GenBuffers(1, &buffer_);
-    gl_.BindVertexArray(vao_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const GLsizei stride = sizeof(Vertex);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(Vertex, x)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(Vertex, u)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(Vertex, r)));
-    gl_.BindVertexArray(0);
-}
+    : gl_(gl),
+      program_(std::move(program)),
+      stream_(gl, sizeof(Vertex),
+              {{0, 3, offsetof(Vertex, x)}, {1, 2, offsetof(Vertex, u)}, {2, 4, offsetof(Vertex, r)}}) {}
 
-ParticlePass::~ParticlePass() {
-    gl_.DeleteBuffers(1, &buffer_);
-    gl_.DeleteVertexArrays(1, &vao_);
-}
+ParticlePass::~ParticlePass() = default;
 
 void ParticlePass::gather(const Engine& engine, TextureStore& textures) {
     systems_.clear();
@@ -100,10 +85,7 @@ void ParticlePass::draw(const CameraView& view, Vec3 right, Vec3 up, const Scene
     gl_.Uniform3f(program_->uniform("uCameraPosition"), view.position.x, view.position.y, view.position.z);
     gl_.Uniform3f(program_->uniform("uFogColor"), lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
     gl_.Uniform3f(program_->uniform("uFog"), lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
-    gl_.BindVertexArray(vao_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                   GL_STREAM_DRAW);
+    if (stream_.bindWith(vertices_)) ++stats.bufferUploads;
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);

@@ -13,6 +13,7 @@
 #include "engine/graphics/particle_look.h"
 #include "engine/render/mesh_pass.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/stream_buffer.h"
 
 namespace md {
 
@@ -55,8 +56,7 @@ private:
 
     const GlApi& gl_;
     std::unique_ptr<ShaderProgram> program_;
-    GLuint vao_ = 0;
-    GLuint buffer_ = 0;
+    VertexStream stream_;
     std::vector<System> systems_;
     std::vector<const System*> visible_;
     std::vector<Vertex> vertices_;

@@ -76,7 +76,10 @@ Renderer::Renderer(Engine& engine, Display& display, RendererOptions options, Pa
     maxTargetSize_ = std::max(256, std::min(textureSize, bufferSize));
 }
 
-Renderer::~Renderer() { gl_.DeleteVertexArrays(1, &emptyVao_); }
+Renderer::~Renderer() {
+    if (previousFrame_) gl_.DeleteSync(previousFrame_);
+    gl_.DeleteVertexArrays(1, &emptyVao_);
+}
 
 PixelRect Renderer::view() const { return letterbox(display_.drawableWidth(), display_.drawableHeight()); }
 
@@ -99,6 +102,7 @@ void Renderer::render() {
         milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     }
     present();
+    if (display_.offscreen()) waitForPreviousFrame();
     pool_.endFrame();
     lastStats_ = stats_;
     if (GLenum error = gl_.GetError(); error != GL_NO_ERROR) {
@@ -402,6 +406,21 @@ void Renderer::present() {
                         GL_COLOR_BUFFER_BIT, frame_->width() == v.width ? GL_NEAREST : GL_LINEAR);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     display_.present();
+}
+
+void Renderer::waitForPreviousFrame() {
+    // A window's swap waits for the screen, and so for the frame before; offscreen nothing would,
+    // and the driver's queue of frames (with every buffer they read) would grow without bound.
+    // One frame may still be drawn while the next is built, as with a double-buffered window.
+    if (previousFrame_) {
+        constexpr GLuint64 kSecond = 1000000000;
+        while (gl_.ClientWaitSync(previousFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond) == GL_TIMEOUT_EXPIRED) {
+        }
+        gl_.DeleteSync(previousFrame_);
+    }
+    previousFrame_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // Sent now, so the driver draws this frame while the game builds the next.
+    gl_.Flush();
 }
 
 void Renderer::reportStats(double milliseconds) {

@@ -102,6 +102,8 @@ private:
                         bool blend = false);
     void writeScreenshots();
     void present();
+    // Offscreen there is no swap to hold the game back: waits for the frame before this one.
+    void waitForPreviousFrame();
     void reportStats(double milliseconds);
 
     Engine& engine_;
@@ -124,6 +126,7 @@ private:
     FrameStats stats_;
     FrameStats lastStats_;
     int maxTargetSize_ = 4096;
+    GLsync previousFrame_ = nullptr;  // offscreen: the fence at the end of the last frame
     // --stats
     double statsSince_ = -1;  // the first frame reports at once
     double statsMilliseconds_ = 0;

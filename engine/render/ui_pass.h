@@ -7,6 +7,7 @@
 // tints the graphic on its object: pressed darker, non-interactable darker and half see-through.
 // Consecutive quads that read the same texture go out in one draw call; plain rectangles read
 // a solid patch of the glyph atlas, so texts and plain panels batch together.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/render/font_face.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/stream_buffer.h"
 #include "engine/ui/ui_layout.h"
 
 namespace md {
@@ -28,6 +30,20 @@ using SpriteLookup = std::function<GLuint(const std::string&)>;
 
 // How a button's look tints its graphic: multiplies the colour.
 Color lookTint(ButtonLook look);
+
+// One corner of a UI quad: where it is on the target, and where it reads its texture.
+struct UiQuadCorner {
+    Vec2 position;
+    Vec2 uv;
+};
+// What a UI quad's pixels are: its picture, glyph coverage from the atlas, or its colour alone.
+enum class UiFill { Picture, Coverage, Solid };
+struct UiQuad {
+    std::array<UiQuadCorner, 4> corners;
+    GLuint texture;
+    UiFill fill;
+    Color color;
+};
 
 class UiPass {
 public:
@@ -48,10 +64,9 @@ private:
         GLint first;
         GLsizei count;
     };
-    struct Corner {
-        Vec2 position;
-        Vec2 uv;
-    };
+    using Corner = UiQuadCorner;
+    using Fill = UiFill;
+    using Quad = UiQuad;
 
     UiPass(const GlApi& gl, Log& log, std::unique_ptr<ShaderProgram> program);
     // False when the glyph atlas ran out of room while building (some glyphs are missing).
@@ -59,17 +74,19 @@ private:
     void addImage(const UiDrawItem& item, float scale, GLuint texture, Color color);
     void addPlainRect(const UiDrawItem& item, float scale, GLuint white, Color color);
     bool addText(const UiDrawItem& item, const Text& text, float scale, Color color);
-    void addQuad(const Corner (&corners)[4], GLuint texture, bool coverage, Color color);
+    void addQuad(const Corner (&corners)[4], GLuint texture, Fill fill, Color color);
     bool fontReady();
+    void foldStackedLayers();
+    void emitQuads();
 
     const GlApi& gl_;
     Log& log_;
     std::unique_ptr<ShaderProgram> program_;
-    GLuint vao_ = 0;
-    GLuint buffer_ = 0;
+    VertexStream stream_;
     std::unique_ptr<FontFace> font_;
     std::unique_ptr<GlyphAtlas> glyphs_;
     bool fontFailed_ = false;
+    std::vector<Quad> quads_;  // this frame's, bottom first
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
 };

@@ -28,7 +28,7 @@ void checkKeys(const json& j, const std::vector<std::string>& allowed, ReadConte
     }
 }
 
-void collectNames(GameObject& o, std::multimap<std::string, GameObject*>& names) {
+void collectNames(GameObject& o, std::unordered_multimap<std::string, GameObject*>& names) {
     names.emplace(o.name(), &o);
     for (auto& c : o.children()) collectNames(*c, names);
 }
@@ -75,7 +75,10 @@ SceneBuilder::Result SceneBuilder::buildFromJson(const std::string& file, const 
             ReadContext::Scope s(ctx, "scene");
             ctx.error("expected the scene's name");
         }
-        const json& objects = scene.value("objects", json::array());
+        // By reference: json::value() would copy every object of the scene before reading them.
+        static const json kNoObjects = json::array();
+        const auto found = scene.find("objects");
+        const json& objects = found != scene.end() ? *found : kNoObjects;
         ReadContext::Scope s(ctx, "objects");
         if (!objects.is_array()) {
             ctx.error("expected an array of objects");
@@ -143,12 +146,17 @@ GameObject* SceneBuilder::resolve(Scope& scope, const std::string& ref, std::str
         size_t slash = ref.find('/');
         std::string top = ref.substr(0, slash);
         std::vector<GameObject*> hits;
-        for (GameObject* r : scope.roots) {
-            if (scope.isTemplate)
+        // A template copy has a root or two; a scene can have thousands, found by name through
+        // an index instead of a walk over all of them for every reference.
+        if (scope.isTemplate)
+            for (GameObject* r : scope.roots)
                 if (GameObject* o = r->findChild(ref)) hits.push_back(o);
-            if (r->name() == top)
-                if (GameObject* o = r->findChild(ref.substr(slash + 1))) hits.push_back(o);
-        }
+        for (size_t i = scope.rootsIndexed; i < scope.roots.size(); ++i)
+            scope.rootsByName.emplace(scope.roots[i]->name(), scope.roots[i]);
+        scope.rootsIndexed = scope.roots.size();
+        const std::string rest = ref.substr(slash + 1);
+        for (auto [r, end] = scope.rootsByName.equal_range(top); r != end; ++r)
+            if (GameObject* o = r->second->findChild(rest)) hits.push_back(o);
         if (hits.size() == 1) return hits.front();
         problem =
             hits.empty() ? "no object at path \"" + ref + "\"" : "the path \"" + ref + "\" names more than one object";
@@ -165,9 +173,13 @@ GameObject* SceneBuilder::resolve(Scope& scope, const std::string& ref, std::str
         problem = std::to_string(count) + " objects are named \"" + ref + "\"; name one by its path or an \"id\"";
         return nullptr;
     }
-    std::vector<std::string> known;
+    // Sorted, names then ids, so the suggestion does not depend on the order of a hash table.
+    std::vector<std::string> known, ids;
     for (auto& [n, o] : scope.names) known.push_back(n);
-    for (auto& [id, o] : scope.ids) known.push_back(id);
+    for (auto& [id, o] : scope.ids) ids.push_back(id);
+    std::sort(known.begin(), known.end());
+    std::sort(ids.begin(), ids.end());
+    known.insert(known.end(), ids.begin(), ids.end());
     problem = unknownNameMessage("object", ref, known);
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -40,10 +41,12 @@ private:
     // The objects a reference may name: a scene, or one copy of a template.
     struct Scope {
         std::vector<GameObject*> roots;
-        std::map<std::string, GameObject*> ids;
+        std::unordered_map<std::string, GameObject*> ids;
         bool isTemplate = false;
-        std::multimap<std::string, GameObject*> names;
+        std::unordered_multimap<std::string, GameObject*> names;
         bool namesBuilt = false;
+        std::unordered_multimap<std::string, GameObject*> rootsByName;  // the first `rootsIndexed` roots
+        size_t rootsIndexed = 0;
     };
 
     std::unique_ptr<GameObject> readObject(const nlohmann::json& j, ReadContext& ctx, Scope& scope, int depth);
