@@ -6,6 +6,7 @@
 
 #include "engine/registry/enum_traits.h"
 #include "engine/registry/registry.h"
+#include "engine/scene/content_json.h"
 
 namespace md {
 namespace {
@@ -22,21 +23,7 @@ nlohmann::json readJsonFile(const std::filesystem::path& file, std::string& prob
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into a line and column a designer can find.
-        std::string s = text.str();
-        size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, s.size());
-        size_t line = 1 + static_cast<size_t>(std::count(s.begin(), s.begin() + static_cast<long>(at), '\n'));
-        size_t lineStart = s.rfind('\n', at == 0 ? 0 : at - 1);
-        size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
-        std::string what = e.what();
-        size_t colon = what.rfind(": ");
-        problem = "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                  ": malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2));
-        return nullptr;
-    }
+    return parseContentJson(text.str(), problem);
 }
 
 ContentLibrary::ContentLibrary(std::filesystem::path folder, const Registry& registry)
@@ -74,7 +61,11 @@ void ContentLibrary::loadProject(std::vector<ContentError>& errors) {
                     continue;
                 }
                 std::string name = scenes[i].get<std::string>();
-                if (!std::filesystem::exists(scenePath(name))) ctx.error("no scene file scenes/" + name + ".json");
+                std::string problem;
+                std::error_code missing;
+                if (!usableFileName(name, problem)) ctx.error(problem);
+                else if (!std::filesystem::exists(scenePath(name), missing))
+                    ctx.error("no scene file scenes/" + name + ".json");
                 buildList_.push_back(name);
             }
         }
@@ -196,9 +187,14 @@ std::shared_ptr<const Template> ContentLibrary::findTemplate(const std::string& 
         return nullptr;
     }
     std::filesystem::path file = folder_ / "templates" / (name + ".json");
-    bool safeName = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-                    name != "." && name != "..";
-    if (folder_.empty() || !safeName || !std::filesystem::exists(file)) {
+    std::string nameProblem;
+    std::error_code missing;
+    if (!usableFileName(name, nameProblem)) {
+        problem = "template " + nameProblem;
+        templateProblems_[name] = problem;
+        return nullptr;
+    }
+    if (folder_.empty() || !std::filesystem::exists(file, missing)) {
         problem = unknownNameMessage("template", name, templateFiles());
         templateProblems_[name] = problem;
         return nullptr;
