@@ -3,6 +3,7 @@
 #include "engine/ui/image.h"
 #include "game/ads/ads_manager.h"
 #include "game/common/analytics.h"
+#include "game/common/scene_refs.h"
 #include "game/common/settings_keys.h"
 #include "game/flow/black_fade.h"
 #include "game/flow/exit.h"
@@ -22,7 +23,7 @@ void logButton(md::Engine& engine, const std::string& value) {
 void MenuControllers::awake() {
     time().setTimeScale(1);
     if (GameManager::MenuScreen == "MainMenu") {
-        MainMenuPanel->setActive(true);
+        setShown(MainMenuPanel, true);
         Menu_Anims();
         GameManager::MenuScreen.clear();
         FadeFromBlack();
@@ -32,19 +33,21 @@ void MenuControllers::awake() {
         FadeFromBlack();
     } else {
         // A fresh start, or a value no level sends: the value stays for whoever reads it next.
-        SplashPanel->setActive(true);
+        setShown(SplashPanel, true);
         startRoutine("_Loading", _Loading());
         FadeFromBlack();
     }
 }
 
 void MenuControllers::FadeToBlack() {
-    fadeBlack(*FadeScreen, 0, 1, FadeWaitTime);
+    if (FadeScreen) fadeBlack(*FadeScreen, 0, 1, FadeWaitTime);
     // Every fade to black comes back by itself; the routines change panels while it is black.
     invoke("FadeFromBlack", FadeWaitTime);
 }
 
-void MenuControllers::FadeFromBlack() { fadeBlack(*FadeScreen, 1, 0, FadeWaitTime); }
+void MenuControllers::FadeFromBlack() {
+    if (FadeScreen) fadeBlack(*FadeScreen, 1, 0, FadeWaitTime);
+}
 
 void MenuControllers::Menu_Anims() {
     for (auto& button : MenuButtons)
@@ -56,13 +59,13 @@ md::Routine MenuControllers::_Loading() {
     co_await md::seconds(3);
     FadeToBlack();
     co_await md::seconds(2);
-    Disclaimer->setActive(false);
-    AccountLogo->setActive(true);
+    setShown(Disclaimer, false);
+    setShown(AccountLogo, true);
     co_await md::seconds(7);
     FadeToBlack();
     co_await md::seconds(2);
-    SplashPanel->setActive(false);
-    MainMenuPanel->setActive(true);
+    setShown(SplashPanel, false);
+    setShown(MainMenuPanel, true);
     Menu_Anims();
 }
 
@@ -75,8 +78,8 @@ md::Routine MenuControllers::MainMenu_To_LevelSelection() {
     co_await md::seconds(0.75f);  // the buttons' closing tween runs meanwhile
     FadeToBlack();
     co_await md::seconds(FadeWaitTime);
-    Loading_1->setActive(true);
-    MainMenuPanel->setActive(false);
+    setShown(Loading_1, true);
+    setShown(MainMenuPanel, false);
     co_await md::seconds(LoadingTime);
     FadeToBlack();
     co_await md::seconds(FadeWaitTime);
@@ -85,7 +88,7 @@ md::Routine MenuControllers::MainMenu_To_LevelSelection() {
 }
 
 md::Routine MenuControllers::Laoading_To_LevelSelection() {
-    Loading_1->setActive(true);
+    setShown(Loading_1, true);
     startRoutine("loading1Ad", loading1Ad());
     co_await md::seconds(LoadingTime);
     FadeToBlack();
@@ -94,8 +97,8 @@ md::Routine MenuControllers::Laoading_To_LevelSelection() {
 }
 
 void MenuControllers::showLevelSelection() {
-    Loading_1->setActive(false);
-    LevelSelectPanel->setActive(true);
+    setShown(Loading_1, false);
+    setShown(LevelSelectPanel, true);
     Menu_Anims();
 }
 
@@ -109,8 +112,8 @@ void MenuControllers::BtnBack() { startRoutine("LevelSelection_To_MainMenu", Lev
 md::Routine MenuControllers::LevelSelection_To_MainMenu() {
     FadeToBlack();
     co_await md::seconds(FadeWaitTime);
-    LevelSelectPanel->setActive(false);
-    MainMenuPanel->setActive(true);
+    setShown(LevelSelectPanel, false);
+    setShown(MainMenuPanel, true);
     FadeFromBlack();
 }
 
@@ -123,8 +126,8 @@ void MenuControllers::LevelLoader(int levelIndex) {
 md::Routine MenuControllers::LevelSelection_To_GamePlay(int LevelIndex) {
     FadeToBlack();
     co_await md::seconds(FadeWaitTime);
-    Loading_2->setActive(true);
-    LevelSelectPanel->setActive(false);
+    setShown(Loading_2, true);
+    setShown(LevelSelectPanel, false);
     co_await md::seconds(LoadingTime);
     FadeToBlack();
     co_await md::seconds(FadeWaitTime);
@@ -161,14 +164,14 @@ void MenuControllers::_RatePanelRate() {
     settings().setInt(keys::kRateClicked, 1);
     startRoutine("_RatePanelClose", _RatePanelClose());
     // Hidden at once; the close routine hides it again when its wait is over.
-    RatePanel->setActive(false);
+    setShown(RatePanel, false);
     openStorePage(engine(), Rate_Link);
 }
 
 md::Routine MenuControllers::_RatePanelClose() {
-    if (auto* tween = RatePopUp->get<pkg::PanelTween>()) tween->close();
+    if (auto* tween = RatePopUp ? RatePopUp->get<pkg::PanelTween>() : nullptr) tween->close();
     co_await md::seconds(0.75f);
-    RatePanel->setActive(false);
+    setShown(RatePanel, false);
 }
 
 void MenuControllers::reflect(md::Reflector<MenuControllers>& r) {
