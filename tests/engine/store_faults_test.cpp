@@ -102,33 +102,67 @@ TEST_F(StoreFaultsTest, SettingsWithADamagedKeyIndexAreKeptAsideAndReplaced) {
     EXPECT_EQ(md::Settings::open(dir, log)->getInt("key42"), 1);
 }
 
-// A small file system of its own, filled to the last byte before the game starts. Mounting needs
-// root; elsewhere the test says so and skips.
-TEST_F(StoreFaultsTest, ADiskFullAtStartIsSaidToBeFullAndTheGameGoesOn) {
-    fs::path small = dir / "small";
-    fs::create_directories(small);
-    if (geteuid() != 0 || mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
-        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
-    {
-        std::ofstream fill(small / "filler", std::ios::binary);
-        std::string block(4096, 'x');
-        while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) fill.flush();
+// A small file system of its own (a tmpfs with a size limit), filled to the last byte. Mounting
+// needs root; elsewhere the test says so and skips (the write failures themselves are covered
+// without root by SettingsTest.FailingWritesAreReportedOnceAndTheValueIsKept).
+class SmallDiskTest : public StoreFaultsTest {
+protected:
+    void SetUp() override {
+        StoreFaultsTest::SetUp();
+        small = dir / "small";
+        fs::create_directories(small);
+        if (geteuid() != 0 || mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+            GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+        mounted = true;
     }
-    auto s = md::Settings::open(small, log);
-    auto c = [&] {
+    void TearDown() override {
+        if (mounted) umount2(small.c_str(), MNT_DETACH);
+        StoreFaultsTest::TearDown();
+    }
+    void fill() {
+        std::ofstream filler(small / "filler", std::ios::binary | std::ios::app);
+        std::string block(512, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+    }
+    std::unique_ptr<pkg::AnalyticsClient> analyticsThere() {
         pkg::AnalyticsClient::Options o;
         o.folder = small;
         return std::make_unique<pkg::AnalyticsClient>(o, log, [] { return 0.0; });
-    }();
+    }
+
+    fs::path small;
+    bool mounted = false;
+};
+
+TEST_F(SmallDiskTest, ADiskFullAtStartIsSaidToBeFullAndTheGameGoesOn) {
+    fill();
+    auto s = md::Settings::open(small, log);
+    auto c = analyticsThere();
     s->setInt("lives", 3);
     c->logEvent("Still", "playing", "yes");
     EXPECT_EQ(s->getInt("lives"), 3);
     EXPECT_EQ(c->events().size(), 1u);
     ASSERT_GE(errors().size(), 1u);
     for (const std::string& e : errors()) EXPECT_NE(e.find("the disk is full"), std::string::npos) << e;
-    s.reset();
-    c.reset();
-    umount(small.c_str());
+}
+
+TEST_F(SmallDiskTest, ADiskFillingUpWhileThePlayerPlaysKeepsTheOldValuesAndReportsOnce) {
+    {
+        auto s = md::Settings::open(small, log);
+        s->setInt("lives", 1);
+        s->setString("name", "Ana");
+        fill();
+        for (int i = 2; i < 50; ++i) s->setString("name", std::string(static_cast<size_t>(i) * 100, 'n'));
+        s->setInt("lives", 2);
+        EXPECT_EQ(s->getInt("lives"), 2) << "the game goes on with the value in memory";
+        ASSERT_EQ(errors().size(), 1u) << "one report for the whole full disk";
+        EXPECT_NE(errors()[0].find("the disk is full"), std::string::npos) << errors()[0];
+    }
+    fs::remove(small / "filler");
+    auto again = md::Settings::open(small, log);
+    int lives = again->getInt("lives");
+    // The old value, or the new one when its page still fitted: never a mix, never lost.
+    EXPECT_TRUE(lives == 1 || lives == 2) << lives;
 }
 
 // Thousands of writes with the checkpoints on the worker: every value and event is there, in
