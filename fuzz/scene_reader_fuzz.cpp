@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!j.is_object()) return 0;
         engine.content()->addTemplate("Fuzzed", j);
         md::SceneBuilder builder(engine, *engine.content());
-        builder.buildTemplate(**engine.content()->findTemplate("Fuzzed", problem));
+        if (auto t = engine.content()->findTemplate("Fuzzed", problem)) builder.buildTemplate(*t);
     } else if (engine.loadSceneFromJson("Fuzzed", j)) {
         for (int i = 0; i < 3; ++i) engine.tick(1.0f / 60);
     }

@@ -40,9 +40,8 @@ TEST(AddressOpener, RefusesWhatAShellOrAReaderCouldTakeForSomethingElse) {
         "https://a.test/?a=1&&b",
         "https://a.test/?&a",
         "https://a.test/x\\y",
-        "https://a.test/\xe2\x80\xae"
-        "gpj.exe",                       // U+202E right-to-left override
-        "https://a.test/\xe2\x80\xa8x",  // U+2028 line separator
+        "https://a.test/\xe2\x80\xae" + std::string("gpj.exe"),  // U+202E right-to-left override
+        "https://a.test/\xe2\x80\xa8x",                          // U+2028 line separator
         "https://a.test/ x",
         "https://a.test/\tx",
         "https://?q",
