@@ -8,9 +8,9 @@ SHELL := bash
 .SHELLFLAGS := -eu -o pipefail -c
 
 # Our own sources; third-party code never goes through format or lint.
-SOURCE_DIRS := engine packages game app tests bench
+SOURCE_DIRS := engine packages game app tests bench fuzz
 SOURCES = $(shell find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-SOURCE_PATHS_RE := ^$(CURDIR)/(engine|packages|game|app|tests|bench)/
+SOURCE_PATHS_RE := ^$(CURDIR)/(engine|packages|game|app|tests|bench|fuzz)/
 # The tests `make tsan` runs: a ctest regex over "Suite.Test" names. When a new suite starts threads
 # (or talks to code that does), add its name here with another `|Name`.
 TSAN_TESTS ?= Analytics|Thread|Ad|Startup|StoreFaults|Settings
