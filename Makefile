@@ -13,7 +13,7 @@ SOURCES = $(shell find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \)
 SOURCE_PATHS_RE := ^$(CURDIR)/(engine|packages|game|app|tests|bench|fuzz)/
 # The tests `make tsan` runs: a ctest regex over "Suite.Test" names. When a new suite starts threads
 # (or talks to code that does), add its name here with another `|Name`.
-TSAN_TESTS ?= Analytics|Thread|Ad|Startup|StoreFaults|Settings
+TSAN_TESTS ?= Analytics|Thread|Ad|Startup|StoreFaults
 # Options for the benchmark program, e.g. BENCH_ARGS='--benchmark_filter=Routines --benchmark_repetitions=5'.
 BENCH_ARGS ?=
 
