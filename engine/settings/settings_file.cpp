@@ -122,6 +122,7 @@ std::optional<SettingsFileProblem> SettingsFile::prepareForUse() {
     if (auto problem = prepareStatements()) return problem;
     connection_.setCheckpointOnClose(true);
     checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+    if (!checkpointer_->running()) connection_.restoreAutoCheckpoint();
     return std::nullopt;
 }
 

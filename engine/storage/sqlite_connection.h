@@ -74,6 +74,7 @@ public:
     // Turns off SQLite's own checkpoints, which run inside the committing call; whoever does this
     // runs them elsewhere (WalCheckpointer).
     int disableAutoCheckpoint() { return exec("PRAGMA wal_autocheckpoint=0"); }
+    int restoreAutoCheckpoint() { return exec("PRAGMA wal_autocheckpoint=1000"); }
     // Copies what it can of the journal into the database without waiting for any lock; true when
     // it copied every frame the journal held.
     bool checkpointPassive() {

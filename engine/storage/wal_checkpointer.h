@@ -30,6 +30,10 @@ public:
     void noteCommit();
     // For tests and shutdown: how many checkpoints have run.
     int checkpointsRun() const;
+    // False when the worker's connection could not be opened: the writer then keeps SQLite's own
+    // checkpoints (restoreAutoCheckpoint), a stall now and then being better than a journal
+    // growing without end.
+    bool running() const { return worker_.joinable(); }
 
 private:
     void run(SqliteConnection& db);

@@ -61,6 +61,7 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& folder
             if (rc == SQLITE_OK) {
                 db.setCheckpointOnClose(true);
                 store->checkpointer_ = std::make_unique<md::WalCheckpointer>(file);
+                if (!store->checkpointer_->running()) db.restoreAutoCheckpoint();
                 problem = DependencyStatus::Available;
                 return store;
             }
