@@ -11,10 +11,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,12 +32,17 @@ namespace md {
 
 enum Hook : unsigned { kFixedUpdate = 1u << 0, kUpdate = 1u << 1, kLateUpdate = 1u << 2 };
 
+// The upper end of a range that has none ("0 or more").
+inline constexpr double kNoLimit = 3.4e38;
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
     bool sceneSettable = true;  // false for state the code keeps; still shown in the dump
     void (*read)(Component&, const nlohmann::json&, ReadContext&) = nullptr;
     nlohmann::json (*write)(const Component&) = nullptr;
+    // The values the field's meaning allows (a count, a duration), checked when a scene sets it.
+    std::optional<std::pair<double, double>> range;
 };
 
 struct OpInfo {
@@ -241,6 +248,13 @@ public:
         }
         o.call = &callThunk<F>;
         info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // Limits the field declared just before to [min, max], for a number whose meaning has a range
+    // (a count or a duration is 0 or more): a scene value outside it is a content error.
+    Reflector& range(double min, double max) {
+        info_.fields.back().range = std::make_pair(min, max);
         return *this;
     }
 

@@ -47,6 +47,23 @@ void checkKeys(const json& j, const std::vector<std::string>& allowed, ReadConte
     }
 }
 
+std::string rangeNumber(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+void checkRange(const FieldInfo& f, const json& value, ReadContext& ctx) {
+    auto [min, max] = *f.range;
+    auto outside = [&](const json& n) { return n.is_number() && (n.get<double>() < min || n.get<double>() > max); };
+    bool bad = outside(value) || (value.is_array() && std::any_of(value.begin(), value.end(), outside));
+    if (!bad) return;
+    std::string allowed = max >= kNoLimit ? " is " + rangeNumber(min) + " or more"
+                                          : " goes from " + rangeNumber(min) + " to " + rangeNumber(max);
+    ctx.error(f.name + allowed + ", got " + value.dump());
+}
+
 void collectNames(GameObject& o, std::multimap<std::string, GameObject*>& names) {
     names.emplace(o.name(), &o);
     for (auto& c : o.children()) collectNames(*c, names);
@@ -416,7 +433,9 @@ void SceneBuilder::readFields(Component& c, const json& j, ReadContext& ctx) {
             ctx.error(info.name + "." + key + " is kept by the code and cannot be set in a scene");
             continue;
         }
+        size_t before = ctx.errors().size();
         f->read(c, value, ctx);
+        if (f->range && ctx.errors().size() == before) checkRange(*f, f->write(c), ctx);
     }
 }
 

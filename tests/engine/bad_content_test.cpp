@@ -22,6 +22,7 @@ namespace {
 struct Gauge : Behaviour {
     int count = 0;
     float speed = 0;
+    float share = 0;
     Vec3 where;
     TemplateRef prefab;
     CustomEvents onPoke;
@@ -31,6 +32,8 @@ struct Gauge : Behaviour {
     static void reflect(Reflector<Gauge>& r) {
         r.field<&Gauge::count>("count")
             .field<&Gauge::speed>("speed")
+            .field<&Gauge::share>("share")
+            .range(0, 1)
             .field<&Gauge::where>("where")
             .field<&Gauge::prefab>("prefab")
             .field<&Gauge::onPoke>("onPoke")
@@ -262,4 +265,27 @@ TEST_F(BadContentTest, ATemplateExpandingToTooManyObjectsIsRefusedAtOnce) {
         << errors[0].toString();
     // One error per file checked, not one per copy.
     EXPECT_LE(errors.size(), 11u) << describe(errors);
+}
+
+TEST_F(BadContentTest, FieldsWhoseMeaningHasARangeRefuseValuesOutsideIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"type": "Gauge", "share": -0.5})", "share goes from 0 to 1, got -0.5"},
+        {R"({"type": "Gauge", "share": 1.5})", "share goes from 0 to 1, got 1.5"},
+        {R"({"type": "GameManager", "vehicleIndex": -1})", "vehicleIndex is 0 or more, got -1"},
+        {R"({"type": "MenuControllers", "LoadingTime": -5})", "LoadingTime is 0 or more, got -5.0"},
+    };
+    for (const auto& [component, expected] : cases) {
+        SCOPED_TRACE(component);
+        std::filesystem::remove_all(dir);
+        writeValidFolder();
+        put("scenes/S.json", std::string(R"({"objects": [{"name": "A", "components": [)") + component + "]}]}");
+        auto errors = check();
+        bool found = false;
+        for (auto& e : errors) found = found || e.toString().find(expected) != std::string::npos;
+        EXPECT_TRUE(found) << describe(errors);
+    }
+    std::filesystem::remove_all(dir);
+    writeValidFolder();
+    put("scenes/S.json", R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "share": 0.5}]}]})");
+    EXPECT_EQ(check().size(), 0u);
 }
