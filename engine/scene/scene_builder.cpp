@@ -55,7 +55,8 @@ std::string rangeNumber(double v) {
 }
 
 void checkRange(const FieldInfo& f, const json& value, ReadContext& ctx) {
-    auto [min, max] = *f.range;
+    const double min = f.range->first;
+    const double max = f.range->second;
     auto outside = [&](const json& n) { return n.is_number() && (n.get<double>() < min || n.get<double>() > max); };
     bool bad = outside(value) || (value.is_array() && std::any_of(value.begin(), value.end(), outside));
     if (!bad) return;
