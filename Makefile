@@ -8,16 +8,16 @@ SHELL := bash
 .SHELLFLAGS := -eu -o pipefail -c
 
 # Our own sources; third-party code never goes through format or lint.
-SOURCE_DIRS := engine packages game app tests bench
+SOURCE_DIRS := engine packages game app tests bench fuzz
 SOURCES = $(shell find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-SOURCE_PATHS_RE := ^$(CURDIR)/(engine|packages|game|app|tests|bench)/
+SOURCE_PATHS_RE := ^$(CURDIR)/(engine|packages|game|app|tests|bench|fuzz)/
 # The tests `make tsan` runs: a ctest regex over "Suite.Test" names. When a new suite starts threads
 # (or talks to code that does), add its name here with another `|Name`.
-TSAN_TESTS ?= Analytics|Thread|Ad|Startup|Audio|SoundComponents
+TSAN_TESTS ?= Analytics|Thread|Ad|Startup|Audio|SoundComponents|StoreFaults
 # Options for the benchmark program, e.g. BENCH_ARGS='--benchmark_filter=Routines --benchmark_repetitions=5'.
 BENCH_ARGS ?=
 
-.PHONY: deps run test bench configure-debug configure-release clean format lint sanitize tsan
+.PHONY: deps run test bench configure-debug configure-release clean format lint sanitize tsan soak fuzz
 
 deps:
 	@scripts/install-deps
@@ -68,6 +68,28 @@ tsan: deps
 	@cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# Long fault tests, not in CI: a thousand kills of a process writing both stores, a few hundred
+# monkey sessions over every scene, the stores on a small full file system (needs root to mount
+# it; skipped otherwise), all in the sanitizer build. Counts: SOAK_KILLS, SOAK_SESSIONS,
+# SOAK_SECONDS (of play a session).
+SOAK_KILLS ?= 1000
+SOAK_SESSIONS ?= 300
+SOAK_SECONDS ?= 30
+soak: deps
+	@cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS) --target md_tests
+	LP_NUM_THREADS=0 \
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:suppressions=$(CURDIR)/tools/sanitizers/asan.supp \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/tools/sanitizers/ubsan.supp \
+	MD_KILL_RUNS=$(SOAK_KILLS) MD_SOAK_SESSIONS=$(SOAK_SESSIONS) MD_SOAK_SECONDS=$(SOAK_SECONDS) \
+	  build/sanitize/tests/md_tests --gtest_filter='KillSoak.*:MonkeySoak.*:SmallDiskTest.*:StoreFaultsTest.*'
+
+# libFuzzer targets (clang, the "fuzz" preset) for the scene and template reader, the timeline
+# parser, build.json and the database files; FUZZ_SECONDS each (default 600), side by side.
+fuzz: deps
+	JOBS=$(JOBS) scripts/fuzz
 
 clean:
 	rm -rf build

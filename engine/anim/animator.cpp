@@ -5,6 +5,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/registry/json_number.h"
 
 namespace md {
 namespace {
@@ -18,12 +19,12 @@ bool argFor(ParamKind kind, const nlohmann::json& j, Arg& out) {
             out = j.get<bool>();
             return true;
         case ParamKind::Int:
-            if (!j.is_number_integer()) return false;
-            out = j.get<int>();
+            if (!j.is_number_integer() || !wholeNumber(j)) return false;
+            out = *wholeNumber(j);
             return true;
         case ParamKind::Float:
-            if (!j.is_number()) return false;
-            out = j.get<float>();
+            if (!floatNumber(j)) return false;
+            out = *floatNumber(j);
             return true;
         case ParamKind::String:
             if (!j.is_string()) return false;

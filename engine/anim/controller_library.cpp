@@ -4,19 +4,10 @@
 
 #include "engine/anim/controller_reader.h"
 #include "engine/registry/enum_traits.h"
+#include "engine/scene/content_json.h"
 #include "engine/scene/content_library.h"
 
 namespace md {
-namespace {
-
-// A controller name is a file name in animations/, never a path elsewhere.
-bool safeName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name != "." && name != "..";
-}
-
-}  // namespace
-
 ControllerLibrary::ControllerLibrary(std::filesystem::path folder, const Registry& registry)
     : folder_(std::move(folder)), registry_(registry) {}
 
@@ -27,7 +18,11 @@ std::shared_ptr<const AnimatorController> ControllerLibrary::find(const std::str
         std::filesystem::path file = folder_ / "animations" / (name + ".json");
         Entry entry;
         std::error_code ec;
-        if (folder_.empty() || !safeName(name) || !std::filesystem::exists(file, ec)) {
+        std::string nameProblem;
+        // A controller name is a file name in animations/, never a path elsewhere.
+        if (!usableFileName(name, nameProblem)) {
+            entry.errors.push_back({(folder_ / "animations").string(), "", "animation controller " + nameProblem});
+        } else if (folder_.empty() || !std::filesystem::exists(file, ec)) {
             entry.errors.push_back({file.string(), "", unknownNameMessage("animation controller", name, names())});
         } else {
             std::string problem;

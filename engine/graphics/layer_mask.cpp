@@ -1,6 +1,7 @@
 #include "engine/graphics/layer_mask.h"
 
 #include "engine/core/engine.h"
+#include "engine/registry/json_number.h"
 #include "engine/scene/content_library.h"
 
 namespace md {
@@ -9,7 +10,7 @@ namespace {
 // A layer named or numbered in a scene file; -1 after reporting a problem.
 int layerOf(const json& item, const ContentLibrary* content, ReadContext& ctx) {
     if (item.is_number_integer()) {
-        int n = item.get<int>();
+        int n = wholeNumber(item).value_or(-1);
         if (n >= 0 && n < 32) return n;
         ctx.error("layer numbers go from 0 to 31, got " + item.dump());
         return -1;

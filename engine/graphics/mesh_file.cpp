@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/registry/json_number.h"
 #include "engine/scene/content_library.h"
 
 namespace md {
@@ -12,8 +13,9 @@ using json = nlohmann::json;
 bool readNumbers(const json& item, size_t count, float* out) {
     if (!item.is_array() || item.size() != count) return false;
     for (size_t i = 0; i < count; ++i) {
-        if (!item[i].is_number()) return false;
-        out[i] = item[i].get<float>();
+        auto n = floatNumber(item[i]);
+        if (!n) return false;
+        out[i] = *n;
     }
     return true;
 }

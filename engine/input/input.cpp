@@ -55,9 +55,11 @@ void Input::applyPointerEvents() {
     // Touches that ended last frame are gone; the others stand still until news arrive.
     std::erase_if(touches_,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (auto& t : touches_) {
-        t.phase = TouchPhase::Stationary;
-        t.wentDown = false;
+    touchIndex_.clear();
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        touches_[i].phase = TouchPhase::Stationary;
+        touches_[i].wentDown = false;
+        touchIndex_[touches_[i].id] = i;
     }
     for (auto& e : queuedPointer_) {
         switch (e.kind) {
@@ -76,14 +78,24 @@ void Input::applyPointerEvents() {
 }
 
 void Input::applyTouch(int id, TouchPhase phase, Vec2 position) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+    // By index, not a search: thousands of fingers at once each send their events.
+    auto found = touchIndex_.find(id);
+    auto it =
+        found == touchIndex_.end() ? touches_.end() : touches_.begin() + static_cast<std::ptrdiff_t>(found->second);
     bool ended = it != touches_.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
     if (phase == TouchPhase::Began) {
         if (it != touches_.end() && !ended) {
             it->position = position;  // a repeated began: the finger is still down
             return;
         }
-        if (it != touches_.end()) touches_.erase(it);  // lifted and put down again within one frame
+        if (it != touches_.end()) {
+            // Lifted and put down again within one frame: a new touch, moved to the end.
+            touches_.erase(it);
+            for (auto& [other, index] : touchIndex_)
+                if (index > found->second) --index;
+            touchIndex_.erase(found);
+        }
+        touchIndex_[id] = touches_.size();
         touches_.push_back({id, position, TouchPhase::Began, true});
         return;
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/input/keys.h"
@@ -141,6 +142,7 @@ private:
     std::array<bool, kMouseButtons> mouseDown_{};
     std::array<bool, kMouseButtons> mouseUp_{};
     std::vector<Touch> touches_;
+    std::unordered_map<int, size_t> touchIndex_;  // touch id -> its place in touches_
     std::vector<Pointer> pointers_;
 };
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/registry/enum_traits.h"
+#include "engine/registry/json_number.h"
 #include "engine/scene/content_library.h"
 
 namespace md {
@@ -19,8 +20,8 @@ int readLayer(const nlohmann::json& j, const ContentLibrary& content, std::strin
         if (index < 0) problem = unknownNameMessage("layer", name, content.layerNames());
         return index;
     }
-    if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < 32) return j.get<int>();
-    problem = "expected a layer name, a layer number from 0 to 31, or \"*\"";
+    if (int n = j.is_number_integer() ? wholeNumber(j).value_or(-1) : -1; n >= 0 && n < 32) return n;
+    problem = "expected a layer name, a layer number from 0 to 31, or \"*\", got " + j.dump();
     return -1;
 }
 

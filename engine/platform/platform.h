@@ -122,8 +122,9 @@ private:
     std::vector<std::string> opened_;
 };
 
-// Whether `address` is one the game may open: http://, https:// with a host, or market://,
-// with no spaces or control characters.
+// Whether `address` is one the game may open: http://, https:// or market:// with a host, at
+// most 2048 printable ASCII characters, without quotes, backslashes or characters a shell gives a
+// meaning to (; | < > ` $( ${, and & except between two parameters of the query).
 bool isOpenableAddress(std::string_view address);
 
 // The desktop platform: opens addresses with the system's opener (xdg-open), passing the address

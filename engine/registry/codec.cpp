@@ -1,5 +1,7 @@
 #include "engine/registry/codec.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/engine.h"
@@ -28,15 +30,48 @@ json componentRefJson(const Component* c) {
     return json{{"path", c->gameObject().dumpPath()}, {"type", c->className()}};
 }
 
+void readWholeNumber(int& v, const json& j, ReadContext& ctx) {
+    if (auto n = wholeNumber(j)) {
+        v = *n;
+        return;
+    }
+    bool whole = j.is_number_integer() || (j.is_number_float() && j.get<double>() == std::trunc(j.get<double>()));
+    if (whole) ctx.error(std::string("expected ") + kWholeNumberRange + ", got " + j.dump());
+    else expectedError(ctx, "a whole number", j);
+}
+
+void readFloatNumber(float& v, const json& j, ReadContext& ctx) {
+    if (auto n = floatNumber(j)) v = *n;
+    else if (j.is_number()) ctx.error(std::string("expected ") + kFloatRange + ", got " + j.dump());
+    else expectedError(ctx, "a number", j);
+}
+
+bool readFloats(const json& j, size_t count, float* out) {
+    if (!j.is_array() || j.size() != count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        auto n = floatNumber(j[i]);
+        if (!n) return false;
+        out[i] = *n;
+    }
+    return true;
+}
+
+bool numbersTooLarge(const json& j, size_t count) {
+    if (!j.is_array() || j.size() != count) return false;
+    return std::all_of(j.begin(), j.end(), [](const json& n) { return n.is_number(); }) &&
+           std::any_of(j.begin(), j.end(), [](const json& n) { return !floatNumber(n); });
+}
+
 bool readColor(const json& j, Color& out, std::string& problem) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
+            auto channel = floatNumber(j[i]);
+            if (!channel) {
                 problem = "colour channels must be numbers from 0 to 1";
                 return false;
             }
-            c[i] = j[i].get<float>();
+            c[i] = *channel;
         }
         out = {c[0], c[1], c[2], c[3]};
         return true;
@@ -68,8 +103,8 @@ bool argMatches(ParamKind kind, const json& a) {
     switch (kind) {
         case ParamKind::None: return a.is_null();
         case ParamKind::Bool: return a.is_boolean();
-        case ParamKind::Int: return a.is_number_integer();
-        case ParamKind::Float: return a.is_number();
+        case ParamKind::Int: return wholeNumber(a).has_value() && a.is_number_integer();
+        case ParamKind::Float: return floatNumber(a).has_value();
         case ParamKind::String: return a.is_string();
         case ParamKind::Object: return a.is_string() || a.is_null();
     }
@@ -79,8 +114,8 @@ bool argMatches(ParamKind kind, const json& a) {
 Arg argFrom(ParamKind kind, const json& a) {
     switch (kind) {
         case ParamKind::Bool: return a.get<bool>();
-        case ParamKind::Int: return a.get<int>();
-        case ParamKind::Float: return a.get<float>();
+        case ParamKind::Int: return *wholeNumber(a);
+        case ParamKind::Float: return *floatNumber(a);
         case ParamKind::String: return a.get<std::string>();
         default: return std::monostate{};
     }
@@ -135,7 +170,7 @@ struct CustomEventsReader {
                 return ctx.error(type->name + "." + op->name + " takes no argument");
             if (!argMatches(op->param, arg))
                 return ctx.error(type->name + "." + op->name + " takes " + op->paramTypeName + ", got " +
-                                 jsonTypeName(arg));
+                                 (arg.is_number() ? arg.dump() + ", which does not fit" : jsonTypeName(arg)));
             if (op->param == ParamKind::Object) {
                 const ClassInfo* want = op->paramClass;
                 ctx.deferObject(arg, [&call, want](GameObject* o, ReadContext& c) {

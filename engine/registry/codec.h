@@ -14,6 +14,7 @@
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/registry/enum_traits.h"
+#include "engine/registry/json_number.h"
 #include "engine/registry/read_context.h"
 
 namespace md {
@@ -28,6 +29,14 @@ void expectedError(ReadContext& ctx, const char* expected, const json& got);
 json objectRefJson(const GameObject* o);
 json componentRefJson(const Component* c);
 bool readColor(const json& j, Color& out, std::string& problem);
+// Reads a number into an int or a float field; a number that does not fit is an error saying
+// what fits, and leaves `v` as it was.
+void readWholeNumber(int& v, const json& j, ReadContext& ctx);
+void readFloatNumber(float& v, const json& j, ReadContext& ctx);
+// Reads [x, y] or [x, y, z]: `count` numbers that each fit a float.
+bool readFloats(const json& j, size_t count, float* out);
+// Whether `j` holds `count` numbers of which one is beyond a float.
+bool numbersTooLarge(const json& j, size_t count);
 
 template <>
 struct Codec<bool> {
@@ -42,22 +51,14 @@ struct Codec<bool> {
 template <>
 struct Codec<int> {
     static std::string name() { return "int"; }
-    static void read(int& v, const json& j, ReadContext& ctx) {
-        if (j.is_number_integer()) v = j.get<int>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
-            v = static_cast<int>(j.get<double>());
-        else expectedError(ctx, "a whole number", j);
-    }
+    static void read(int& v, const json& j, ReadContext& ctx) { readWholeNumber(v, j, ctx); }
     static json write(int v) { return v; }
 };
 
 template <>
 struct Codec<float> {
     static std::string name() { return "float"; }
-    static void read(float& v, const json& j, ReadContext& ctx) {
-        if (j.is_number()) v = j.get<float>();
-        else expectedError(ctx, "a number", j);
-    }
+    static void read(float& v, const json& j, ReadContext& ctx) { readFloatNumber(v, j, ctx); }
     static json write(float v) { return v; }
 };
 
@@ -75,8 +76,9 @@ template <>
 struct Codec<Vec2> {
     static std::string name() { return "vector2"; }
     static void read(Vec2& v, const json& j, ReadContext& ctx) {
-        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
-            v = {j[0].get<float>(), j[1].get<float>()};
+        float xy[2];
+        if (readFloats(j, 2, xy)) v = {xy[0], xy[1]};
+        else if (numbersTooLarge(j, 2)) ctx.error("expected [x, y] with numbers within +-3.4e38, got " + j.dump());
         else expectedError(ctx, "[x, y]", j);
     }
     static json write(Vec2 v) { return json::array({v.x, v.y}); }
@@ -86,8 +88,9 @@ template <>
 struct Codec<Vec3> {
     static std::string name() { return "vector3"; }
     static void read(Vec3& v, const json& j, ReadContext& ctx) {
-        if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
-            v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        float xyz[3];
+        if (readFloats(j, 3, xyz)) v = {xyz[0], xyz[1], xyz[2]};
+        else if (numbersTooLarge(j, 3)) ctx.error("expected [x, y, z] with numbers within +-3.4e38, got " + j.dump());
         else expectedError(ctx, "[x, y, z]", j);
     }
     static json write(Vec3 v) { return json::array({v.x, v.y, v.z}); }

@@ -37,9 +37,10 @@ void ReadContext::deferObject(const nlohmann::json& ref, std::function<void(Game
 }
 
 std::shared_ptr<const Template> ReadContext::findTemplate(const std::string& name) {
-    std::string problem = "no templates are available here";
+    // A finder that returns nothing has reported why, as `problem` or as errors of its own.
+    std::string problem = templateFinder_ ? "" : "no templates are available here";
     std::shared_ptr<const Template> t = templateFinder_ ? templateFinder_(name, problem) : nullptr;
-    if (!t) error(problem);
+    if (!t && !problem.empty()) error(problem);
     return t;
 }
 

@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +33,9 @@ namespace md {
 
 enum Hook : unsigned { kFixedUpdate = 1u << 0, kUpdate = 1u << 1, kLateUpdate = 1u << 2 };
 
+// The upper end of a range that has none ("0 or more").
+inline constexpr double kNoLimit = 3.4e38;
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
@@ -41,6 +46,8 @@ struct FieldInfo {
     bool (*isEmpty)(const Component&) = nullptr;
     // The code uses the reference without testing it: a scene that leaves it empty is refused.
     bool required = false;
+    // The values the field's meaning allows (a count, a duration), checked when a scene sets it.
+    std::optional<std::pair<double, double>> range;
 };
 
 // A component a class cannot work without, found when it is created or at its first frame.
@@ -293,6 +300,13 @@ public:
         }
         o.call = &callThunk<F>;
         info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // Limits the field declared just before to [min, max], for a number whose meaning has a range
+    // (a count or a duration is 0 or more): a scene value outside it is a content error.
+    Reflector& range(double min, double max) {
+        info_.fields.back().range = std::make_pair(min, max);
         return *this;
     }
 

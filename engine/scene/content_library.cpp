@@ -6,26 +6,29 @@
 
 #include "engine/registry/enum_traits.h"
 #include "engine/registry/registry.h"
+#include "engine/scene/content_json.h"
 
 namespace md {
 namespace {
 
 const std::vector<std::string> kProjectKeys = {"scenes", "layers", "tags", "axes", "collisions", "links", "ads"};
 
-// A template name is a path below templates/ with "/" between folders: no empty, "." or ".."
-// part and no backslash, so a name in a scene cannot reach a file outside that folder.
-bool safeTemplateName(const std::string& name) {
-    if (name.empty() || name.find('\\') != std::string::npos) return false;
+// A template name is a path below templates/ with "/" between folders ("city/RoadStraight"): each
+// part is a plain file name (no empty, "." or ".." part, no backslash, not over-long), so a name in
+// a scene cannot reach a file outside that folder.
+bool usableTemplateName(const std::string& name, std::string& problem) {
     size_t start = 0;
     while (true) {
-        size_t end = name.find('/', start);
-        std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (part.empty() || part == "." || part == "..") return false;
+        const size_t end = name.find('/', start);
+        const std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!usableFileName(part, problem)) {
+            if (part != name) problem = "\"" + name + "\": " + problem;
+            return false;
+        }
         if (end == std::string::npos) return true;
         start = end + 1;
     }
 }
-
 }  // namespace
 
 nlohmann::json readJsonFile(const std::filesystem::path& file, std::string& problem) {
@@ -36,21 +39,7 @@ nlohmann::json readJsonFile(const std::filesystem::path& file, std::string& prob
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into a line and column a designer can find.
-        std::string s = text.str();
-        size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, s.size());
-        size_t line = 1 + static_cast<size_t>(std::count(s.begin(), s.begin() + static_cast<long>(at), '\n'));
-        size_t lineStart = s.rfind('\n', at == 0 ? 0 : at - 1);
-        size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
-        std::string what = e.what();
-        size_t colon = what.rfind(": ");
-        problem = "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                  ": malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2));
-        return nullptr;
-    }
+    return parseContentJson(text.str(), problem);
 }
 
 ContentLibrary::ContentLibrary(std::filesystem::path folder, const Registry& registry)
@@ -88,7 +77,11 @@ void ContentLibrary::loadProject(std::vector<ContentError>& errors) {
                     continue;
                 }
                 std::string name = scenes[i].get<std::string>();
-                if (!std::filesystem::exists(scenePath(name))) ctx.error("no scene file scenes/" + name + ".json");
+                std::string problem;
+                std::error_code missing;
+                if (!usableFileName(name, problem)) ctx.error(problem);
+                else if (!std::filesystem::exists(scenePath(name), missing))
+                    ctx.error("no scene file scenes/" + name + ".json");
                 buildList_.push_back(name);
             }
         }
@@ -210,7 +203,14 @@ std::shared_ptr<const Template> ContentLibrary::findTemplate(const std::string& 
         return nullptr;
     }
     std::filesystem::path file = folder_ / "templates" / (name + ".json");
-    if (folder_.empty() || !safeTemplateName(name) || !std::filesystem::exists(file)) {
+    std::string nameProblem;
+    std::error_code missing;
+    if (!usableTemplateName(name, nameProblem)) {
+        problem = "template " + nameProblem;
+        templateProblems_[name] = problem;
+        return nullptr;
+    }
+    if (folder_.empty() || !std::filesystem::exists(file, missing)) {
         problem = unknownNameMessage("template", name, templateFiles());
         templateProblems_[name] = problem;
         return nullptr;
@@ -241,7 +241,8 @@ std::vector<std::string> ContentLibrary::templateFiles() const {
     for (auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         std::string name = std::filesystem::relative(entry.path(), root, ec).replace_extension().generic_string();
-        if (!ec && safeTemplateName(name)) out.push_back(name);
+        std::string unusable;
+        if (!ec && usableTemplateName(name, unusable)) out.push_back(name);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

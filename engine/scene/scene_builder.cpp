@@ -6,6 +6,7 @@
 #include "engine/registry/codec.h"
 #include "engine/registry/enum_traits.h"
 #include "engine/registry/registry.h"
+#include "engine/scene/content_json.h"
 #include "engine/scene/content_library.h"
 
 namespace md {
@@ -14,6 +15,24 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects inside objects, templates included: the readers, the transform updates and the
+// teardown walk the hierarchy recursively.
+constexpr int kMaxHierarchyDepth = 64;
+// What one template copy may expand to, nested templates included: a template that places
+// another twice, over a few levels, would otherwise make millions of objects.
+constexpr size_t kMaxTemplateObjects = 10000;
+
+// Counts a level of the hierarchy for as long as an object is read.
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
 
 const std::vector<std::string> kObjectKeys = {"name",  "id",    "tag",        "layer",    "active",   "position",
                                               "euler", "scale", "components", "children", "template", "overrides"};
@@ -28,6 +47,24 @@ void checkKeys(const json& j, const std::vector<std::string>& allowed, ReadConte
     }
 }
 
+std::string rangeNumber(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+void checkRange(const FieldInfo& f, const json& value, ReadContext& ctx) {
+    const double min = f.range->first;
+    const double max = f.range->second;
+    auto outside = [&](const json& n) { return n.is_number() && (n.get<double>() < min || n.get<double>() > max); };
+    bool bad = outside(value) || (value.is_array() && std::any_of(value.begin(), value.end(), outside));
+    if (!bad) return;
+    std::string allowed = max >= kNoLimit ? " is " + rangeNumber(min) + " or more"
+                                          : " goes from " + rangeNumber(min) + " to " + rangeNumber(max);
+    ctx.error(f.name + allowed + ", got " + value.dump());
+}
+
 void collectNames(GameObject& o, std::unordered_multimap<std::string, GameObject*>& names) {
     names.emplace(o.name(), &o);
     for (auto& c : o.children()) collectNames(*c, names);
@@ -38,10 +75,15 @@ void collectNames(GameObject& o, std::unordered_multimap<std::string, GameObject
 SceneBuilder::SceneBuilder(Engine& engine, ContentLibrary& content) : engine_(engine), content_(content) {}
 
 SceneBuilder::Result SceneBuilder::buildScene(const std::string& name) {
+    std::string nameProblem;
+    if (!usableFileName(name, nameProblem)) {
+        Result r;
+        r.errors.push_back({(content_.folder() / "scenes").string(), "", "scene " + nameProblem});
+        return r;
+    }
     std::filesystem::path file = content_.scenePath(name);
-    bool safeName = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-                    name != "." && name != "..";
-    if (content_.folder().empty() || !safeName || !std::filesystem::exists(file)) {
+    std::error_code missing;
+    if (content_.folder().empty() || !std::filesystem::exists(file, missing)) {
         Result r;
         r.errors.push_back({file.string(), "", unknownNameMessage("scene", name, content_.sceneFiles())});
         return r;
@@ -120,13 +162,24 @@ void SceneBuilder::useTemplateFinder(ReadContext& ctx) {
         [this, &ctx](const std::string& name, std::string& problem) -> std::shared_ptr<const Template> {
             auto t = content_.findTemplate(name, problem);
             if (!t) return nullptr;
+            // A copy that names its own template (or one that names it back) would make copies
+            // without end once a script creates them.
+            if (std::string cycle = cycleThrough(name); !cycle.empty()) {
+                problem = "templates name each other in a cycle: " + cycle;
+                return nullptr;
+            }
             // The first time a template is named in a field, build it once to check it, so that
             // its errors show when the scene loads and not when a script creates a copy.
             auto& checked = content_.checkedState(name);
             if (checked == ContentLibrary::Checked::No) {
                 checked = ContentLibrary::Checked::Running;
                 std::vector<ContentError> errors;
+                // A copy of its own: its objects and depth count apart from the copy naming it.
+                CountState outer = countState();
+                startCount(name);
+                hierarchyDepth_ = 0;
                 buildTemplateCopy(*t, errors, 0);
+                restoreCount(outer);
                 checked = errors.empty() ? ContentLibrary::Checked::Yes : ContentLibrary::Checked::No;
                 for (auto& e : errors) ctx.errorAt(ctx.path(), "template \"" + name + "\": " + e.toString());
                 if (!errors.empty()) return nullptr;
@@ -184,12 +237,46 @@ GameObject* SceneBuilder::resolve(Scope& scope, const std::string& ref, std::str
     return nullptr;
 }
 
+void SceneBuilder::startCount(const std::string& name) {
+    countedCopy_ = name;
+    copyObjects_ = 0;
+    copyTooLarge_ = false;
+}
+
+bool SceneBuilder::roomForObject(ReadContext& ctx) {
+    if (hierarchyDepth_ > kMaxHierarchyDepth) {
+        ctx.error("objects are nested more than " + std::to_string(kMaxHierarchyDepth) +
+                  " levels deep (templates included)");
+        return false;
+    }
+    if (building_.empty()) return true;
+    if (copyTooLarge_) return false;  // reported once, where the limit was reached
+    if (++copyObjects_ > kMaxTemplateObjects) {
+        copyTooLarge_ = true;
+        ctx.error("template \"" + countedCopy_ + "\" expands to more than " + std::to_string(kMaxTemplateObjects) +
+                  " objects (templates placed inside it included)");
+        return false;
+    }
+    return true;
+}
+
+std::string SceneBuilder::cycleThrough(const std::string& name) const {
+    auto first = std::find(building_.begin(), building_.end(), name);
+    if (first == building_.end()) return {};
+    std::string cycle;
+    for (auto it = first; it != building_.end(); ++it) cycle += "\"" + *it + "\" -> ";
+    return cycle + "\"" + name + "\"";
+}
+
 std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext& ctx, Scope& scope, int depth) {
     if (!j.is_object()) {
         ctx.error("expected an object {\"name\": ...}");
         return nullptr;
     }
+    // A placed template counts from its root, read with the template.
     if (j.contains("template")) return placeTemplate(j, ctx, scope, depth);
+    DepthGuard level(hierarchyDepth_);
+    if (!roomForObject(ctx)) return nullptr;
     checkKeys(j, kObjectKeys, ctx, "key of an object");
     if (j.contains("overrides")) {
         ReadContext::Scope s(ctx, "overrides");
@@ -200,6 +287,8 @@ std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext&
         ReadContext::Scope s(ctx, "name");
         if (!j.contains("name")) ctx.error("every object needs a \"name\"");
         else if (!j["name"].is_string() || j["name"].get<std::string>().empty()) ctx.error("expected a non-empty name");
+        else if (j["name"].get_ref<const std::string&>().size() > kMaxNameLength)
+            ctx.error("names are at most " + std::to_string(kMaxNameLength) + " characters long");
         else name = j["name"].get<std::string>();
     }
     auto o = std::make_unique<GameObject>(engine_, name);
@@ -247,14 +336,14 @@ void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx,
     if (j.contains("layer")) {
         ReadContext::Scope s(ctx, "layer");
         const json& l = j["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-            o.setLayer(l.get<int>());
+        if (int n = l.is_number_integer() ? wholeNumber(l).value_or(-1) : -1; n >= 0 && n < 32) {
+            o.setLayer(n);
         } else if (l.is_string()) {
             int index = content_.layerIndex(l.get<std::string>());
             if (index < 0) ctx.error(unknownNameMessage("layer", l.get<std::string>(), content_.layerNames()));
             else o.setLayer(index);
         } else {
-            ctx.error("expected a layer name or a number from 0 to 31");
+            ctx.error("expected a layer name or a number from 0 to 31, got " + l.dump());
         }
     }
     if (j.contains("active")) {
@@ -421,16 +510,31 @@ void SceneBuilder::readFields(Component& c, const json& j, ReadContext& ctx) {
             ctx.error(info.name + "." + key + " is kept by the code and cannot be set in a scene");
             continue;
         }
+        size_t before = ctx.errors().size();
         f->read(c, value, ctx);
+        if (f->range && ctx.errors().size() == before) checkRange(*f, f->write(c), ctx);
     }
 }
 
 std::unique_ptr<GameObject> SceneBuilder::buildTemplateCopy(const Template& t, std::vector<ContentError>& errors,
                                                             int depth) {
     if (depth > kMaxTemplateDepth) {
-        errors.push_back({t.file, "", "templates placed inside each other too deeply; is there a cycle?"});
+        errors.push_back(
+            {t.file, "",
+             "templates placed inside each other more than " + std::to_string(kMaxTemplateDepth) + " levels deep"});
         return nullptr;
     }
+    // The outermost copy counts every object made for it, nested templates included.
+    bool outermost = building_.empty();
+    if (outermost) {
+        startCount(t.name);
+        failedCopies_.clear();
+    }
+    building_.push_back(t.name);
+    struct Unwind {
+        std::vector<std::string>& building;
+        ~Unwind() { building.pop_back(); }
+    } unwind{building_};
     // The template's own references are resolved within this copy, right away.
     ReadContext ctx(t.file, engine_.registry(), &engine_);
     useTemplateFinder(ctx);
@@ -461,10 +565,18 @@ std::unique_ptr<GameObject> SceneBuilder::placeTemplate(const json& j, ReadConte
             ctx.error(problem);
             return nullptr;
         }
+        if (std::string cycle = cycleThrough(t->name); !cycle.empty()) {
+            ctx.error("templates place each other in a cycle: " + cycle);
+            return nullptr;
+        }
     }
+    // A template that failed once in this build fails the same way in every other copy: its
+    // errors are reported once, and the build fails already.
+    if (failedCopies_.count(t->name)) return nullptr;
     std::vector<ContentError> errors;
     std::unique_ptr<GameObject> root = buildTemplateCopy(*t, errors, depth + 1);
     if (!root) {
+        failedCopies_.insert(t->name);
         for (auto& e : errors) ctx.errorAt(ctx.path() + ".template", "in " + e.toString());
         return nullptr;
     }

@@ -4,6 +4,7 @@
 // expected, and a result with errors is thrown away by the caller.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -69,9 +70,38 @@ private:
     bool hasComponentOf(const GameObject& o, std::type_index type) const;
     std::string partnerName(std::type_index type) const;
 
+    // Refuses an object placed deeper than the hierarchy limit, or one more object for a
+    // template copy that has reached its expansion limit; both with a content error.
+    bool roomForObject(ReadContext& ctx);
+    // The cycle through `name` when it is being built already ("A -> B -> A"), else "".
+    std::string cycleThrough(const std::string& name) const;
+
     Engine& engine_;
     ContentLibrary& content_;
     bool shipChecks_ = false;
+    // While reading: how deep the object being read sits (across templates), the templates
+    // being built (outermost first), and the objects made for the outermost template copy.
+    struct CountState {
+        int hierarchyDepth;
+        std::string countedCopy;
+        size_t copyObjects;
+        bool copyTooLarge;
+    };
+    CountState countState() const { return {hierarchyDepth_, countedCopy_, copyObjects_, copyTooLarge_}; }
+    void restoreCount(const CountState& s) {
+        hierarchyDepth_ = s.hierarchyDepth;
+        countedCopy_ = s.countedCopy;
+        copyObjects_ = s.copyObjects;
+        copyTooLarge_ = s.copyTooLarge;
+    }
+    void startCount(const std::string& name);
+
+    int hierarchyDepth_ = 0;
+    std::vector<std::string> building_;
+    std::set<std::string> failedCopies_;
+    std::string countedCopy_;
+    size_t copyObjects_ = 0;
+    bool copyTooLarge_ = false;
 };
 
 }  // namespace md

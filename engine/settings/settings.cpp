@@ -4,6 +4,7 @@
 #include "engine/settings/setting_value.h"
 #include "engine/settings/settings_file.h"
 #include "engine/settings/settings_recovery.h"
+#include "engine/storage/database_files.h"
 
 #include <set>
 #include <system_error>
@@ -19,6 +20,7 @@ namespace {
 class StoredSettings final : public Settings {
 public:
     StoredSettings() = default;
+    explicit StoredSettings(SettingValues values) : values_(std::move(values)) {}
     StoredSettings(std::filesystem::path folder, Log& log, std::unique_ptr<SettingsFile> file)
         : folder_(std::move(folder)), log_(&log), file_(std::move(file)) {
         if (file_) values_ = file_->load(log);
@@ -108,6 +110,9 @@ private:
 }  // namespace
 
 std::unique_ptr<Settings> Settings::open(const std::filesystem::path& folder, Log& log) {
+    // Read, never written: the player keeps the progress stored there, and the log says once why
+    // nothing new is kept.
+    if (folderIsReadOnly(folder)) return std::make_unique<StoredSettings>(readOnlySettings(folder, log));
     return std::make_unique<StoredSettings>(folder, log, openSettingsFile(folder, log));
 }
 

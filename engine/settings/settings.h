@@ -3,8 +3,9 @@
 // runs in settings.db (SQLite) in the data folder. A write is durable when the call returns. A
 // damaged database is reported once, kept aside for inspection and replaced by a fresh one; the
 // game then goes on with defaults. A write that fails while the game runs (full disk, file gone)
-// is reported once per kind of failure and the value is kept in memory. Used from the game
-// thread only.
+// is reported once per kind of failure and the value is kept in memory. A data folder nobody can
+// write is read and never written, with one warning. Checkpoints of the journal run on a worker
+// (WalCheckpointer), so a write never waits for one. Used from the game thread only.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "engine/settings/settings_file.h"
 
 #include "engine/log/log.h"
+#include "engine/storage/database_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,12 +84,26 @@ std::optional<SettingValue> readValue(const SqliteStatement& row, int column, st
 
 }  // namespace
 
-SettingsFile::SettingsFile(const std::filesystem::path& file) : path_(file), connection_(file) {}
+SettingsFile::SettingsFile(const std::filesystem::path& file, SqliteConnection::Access access)
+    : path_(file), connection_(file, access) {}
 
 SettingsFile::Opened SettingsFile::open(const std::filesystem::path& file) {
-    std::unique_ptr<SettingsFile> opened(new SettingsFile(file));
+    std::unique_ptr<SettingsFile> opened(new SettingsFile(file, SqliteConnection::Access::ReadWrite));
     if (auto problem = opened->prepareForUse()) return *problem;
     return opened;
+}
+
+SettingsFile::Opened SettingsFile::openReadOnly(const std::filesystem::path& file) {
+    std::unique_ptr<SettingsFile> opened(new SettingsFile(file, SqliteConnection::Access::ReadOnly));
+    if (auto problem = opened->prepareForReading()) return *problem;
+    return opened;
+}
+
+std::optional<SettingsFileProblem> SettingsFile::prepareForReading() {
+    if (connection_.openResult() != SQLITE_OK) return problemFrom(connection_.openResult(), "opening it");
+    if (auto problem = checkIntegrity()) return problem;
+    bool empty = false;
+    return checkTable(empty);
 }
 
 std::optional<SettingsFileProblem> SettingsFile::prepareForUse() {
@@ -106,19 +121,16 @@ std::optional<SettingsFileProblem> SettingsFile::prepareForUse() {
     }
     if (auto problem = prepareStatements()) return problem;
     connection_.setCheckpointOnClose(true);
+    checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+    if (!checkpointer_->running()) connection_.restoreAutoCheckpoint();
     return std::nullopt;
 }
 
 std::optional<SettingsFileProblem> SettingsFile::checkIntegrity() {
-    SqliteStatement check;
-    // A file that is not a database fails already here, at its first read.
-    if (int result = connection_.prepare("PRAGMA quick_check(1)", check)) return problemFrom(result, "checking it");
-    int result = check.step();
-    if (result != SQLITE_ROW) return problemFrom(result, "checking it");
-    std::string verdict = check.columnText(0);
-    // SQLite's verdict spans lines; a log entry is one.
-    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-    if (verdict != "ok") return SettingsFileProblem{true, "it fails its integrity check: " + verdict};
+    int result = SQLITE_OK;
+    std::optional<std::string> verdict = integrityProblem(connection_, result);
+    if (result != SQLITE_OK) return problemFrom(result, "checking it");
+    if (verdict) return SettingsFileProblem{true, "it fails its integrity check: " + *verdict};
     return std::nullopt;
 }
 
@@ -157,6 +169,7 @@ std::optional<SettingsFileProblem> SettingsFile::setUpJournal() {
     if (std::string now = mode.columnText(0); now != "wal")
         return SettingsFileProblem{false, "it stays in journal mode '" + now + "' instead of WAL"};
     if (int result = connection_.exec("PRAGMA synchronous=NORMAL")) return problemFrom(result, "setting its sync mode");
+    if (int result = connection_.disableAutoCheckpoint()) return problemFrom(result, "setting up its checkpoints");
     return std::nullopt;
 }
 
@@ -174,6 +187,7 @@ std::optional<SettingsFileProblem> SettingsFile::prepareStatements() {
 
 SettingsFileProblem SettingsFile::problemFrom(int result, std::string_view during) const {
     if (isDamage(result)) return {true, connection_.errorMessage()};
+    if (connection_.diskFull(result)) return {false, "the disk is full (" + connection_.errorMessage() + ")"};
     return {false, connection_.errorMessage() + " while " + std::string(during)};
 }
 
@@ -200,28 +214,34 @@ SettingValues SettingsFile::load(Log& log) {
 
 std::optional<SettingsWriteError> SettingsFile::writeError(int result) const {
     if (result == SQLITE_OK) return std::nullopt;
+    if (connection_.diskFull(result)) return SettingsWriteError{SQLITE_FULL, "the disk is full"};
     return SettingsWriteError{result, connection_.errorMessage()};
+}
+
+std::optional<SettingsWriteError> SettingsFile::committed(int result) {
+    if (result == SQLITE_OK && checkpointer_) checkpointer_->noteCommit();
+    return writeError(result);
 }
 
 std::optional<SettingsWriteError> SettingsFile::put(std::string_view key, const SettingValue& value) {
     upsert_.bind(1, key);
     upsert_.bind(2, kindName(value));
     bindValue(upsert_, 3, value);
-    return writeError(upsert_.run());
+    return committed(upsert_.run());
 }
 
 std::optional<SettingsWriteError> SettingsFile::erase(std::string_view key) {
     delete_.bind(1, key);
-    return writeError(delete_.run());
+    return committed(delete_.run());
 }
 
-std::optional<SettingsWriteError> SettingsFile::eraseAll() { return writeError(deleteAll_.run()); }
+std::optional<SettingsWriteError> SettingsFile::eraseAll() { return committed(deleteAll_.run()); }
 
 std::optional<SettingsWriteError> SettingsFile::putAll(const SettingValues& values) {
     if (auto error = writeError(connection_.exec("BEGIN IMMEDIATE"))) return error;
     std::optional<SettingsWriteError> error;
     for (auto it = values.begin(); it != values.end() && !error; ++it) error = put(it->first, it->second);
-    if (!error) error = writeError(connection_.exec("COMMIT"));
+    if (!error) error = committed(connection_.exec("COMMIT"));
     // The error is taken before the rollback, which would replace SQLite's message.
     if (error) connection_.exec("ROLLBACK");
     return error;

@@ -5,6 +5,7 @@
 // committed transaction when the call returns.
 #include "engine/settings/setting_value.h"
 #include "engine/storage/sqlite_connection.h"
+#include "engine/storage/wal_checkpointer.h"
 
 #include <filesystem>
 #include <memory>
@@ -37,6 +38,8 @@ public:
 
     // Opens `file`, creating it (and its table) when missing or empty.
     static Opened open(const std::filesystem::path& file);
+    // Opens `file` in a folder nobody can write, for load() only.
+    static Opened openReadOnly(const std::filesystem::path& file);
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -55,9 +58,11 @@ public:
     bool hasMoved() const { return connection_.hasMoved(); }
 
 private:
-    explicit SettingsFile(const std::filesystem::path& file);
+    SettingsFile(const std::filesystem::path& file, SqliteConnection::Access access);
     // Empty when the file can be used; the problem otherwise.
     std::optional<SettingsFileProblem> prepareForUse();
+    std::optional<SettingsFileProblem> prepareForReading();
+    std::optional<SettingsWriteError> committed(int result);
     std::optional<SettingsFileProblem> checkIntegrity();
     std::optional<SettingsFileProblem> checkTable(bool& needsTable);
     std::optional<SettingsFileProblem> setUpJournal();
@@ -70,6 +75,8 @@ private:
     SqliteStatement upsert_;
     SqliteStatement delete_;
     SqliteStatement deleteAll_;
+    // After the connection: it stops before the connection closes and folds in the journal.
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 }  // namespace md

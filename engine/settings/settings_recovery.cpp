@@ -1,6 +1,7 @@
 #include "engine/settings/settings_recovery.h"
 
 #include "engine/log/log.h"
+#include "engine/storage/database_files.h"
 
 #include <array>
 #include <string>
@@ -14,43 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kInMemory = "; settings are kept in memory until the game ends";
-
-// The database itself, then the journal files SQLite keeps next to it: ours in WAL mode, and
-// the rollback journal another tool may have left.
-constexpr std::array<std::string_view, 4> kDatabaseFiles = {"", "-wal", "-shm", "-journal"};
-
-fs::path withSuffix(const fs::path& path, std::string_view suffix) {
-    return fs::path(path.string() + std::string(suffix));
-}
-
-bool isTaken(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
-// The first of settings.db.damaged, settings.db.damaged-2, ... whose database and journal names
-// are all free, so an earlier copy is never overwritten. Journal files keep SQLite's naming
-// (settings.db.damaged-wal), so opening the kept copy with any SQLite tool reads its journal too.
-fs::path freeAsideName(const fs::path& file) {
-    for (int n = 1;; ++n) {
-        fs::path aside = withSuffix(file, n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n));
-        bool taken = false;
-        for (std::string_view part : kDatabaseFiles) taken = taken || isTaken(withSuffix(aside, part));
-        if (!taken) return aside;
-    }
-}
-
-// Moves the file and its journal files aside; returns what went wrong, or nothing.
-std::string moveAside(const fs::path& file, const fs::path& aside) {
-    for (std::string_view part : kDatabaseFiles) {
-        fs::path from = withSuffix(file, part);
-        if (!part.empty() && !isTaken(from)) continue;
-        std::error_code error;
-        fs::rename(from, withSuffix(aside, part), error);
-        if (error) return "moving " + from.string() + ": " + error.message();
-    }
-    return {};
-}
 
 std::string makeFolder(const fs::path& folder) {
     std::error_code error;
@@ -78,6 +42,26 @@ std::unique_ptr<SettingsFile> replaceDamaged(const fs::path& file, const std::st
 
 }  // namespace
 
+SettingValues readOnlySettings(const fs::path& folder, Log& log) {
+    const fs::path file = settingsFilePath(folder);
+    const std::string noted = "settings: the data folder " + folder.string() +
+                              " cannot be written; the stored settings are read, and changes are kept in memory "
+                              "until the game ends";
+    std::error_code error;
+    if (!fs::exists(file, error)) {
+        log.warning(noted + " (it holds no settings yet)");
+        return {};
+    }
+    auto opened = SettingsFile::openReadOnly(file);
+    if (auto* ready = std::get_if<std::unique_ptr<SettingsFile>>(&opened)) {
+        log.warning(noted);
+        return (*ready)->load(log);
+    }
+    log.warning(noted + "; " + file.string() + " cannot be read (" + std::get<SettingsFileProblem>(opened).what +
+                "), so every setting reads as its default");
+    return {};
+}
+
 fs::path settingsFilePath(const fs::path& folder) { return folder / "settings.db"; }
 
 std::unique_ptr<SettingsFile> openSettingsFile(const fs::path& folder, Log& log) {
@@ -96,11 +80,7 @@ std::unique_ptr<SettingsFile> openSettingsFile(const fs::path& folder, Log& log)
 }
 
 std::unique_ptr<SettingsFile> reopenRemovedSettingsFile(const fs::path& folder, Log& log) {
-    const fs::path file = settingsFilePath(folder);
-    for (std::string_view part : kDatabaseFiles) {
-        std::error_code error;
-        if (!part.empty()) fs::remove(withSuffix(file, part), error);
-    }
+    removeJournals(settingsFilePath(folder));
     return openSettingsFile(folder, log);
 }
 

@@ -13,6 +13,10 @@ class Log;
 
 std::filesystem::path settingsFilePath(const std::filesystem::path& folder);
 
+// The settings stored in a data folder nobody can write, read without writing anything there; the
+// folder's state is reported once, as a warning.
+SettingValues readOnlySettings(const std::filesystem::path& folder, Log& log);
+
 // Nothing when no file can be used; the caller then keeps settings in memory only.
 std::unique_ptr<SettingsFile> openSettingsFile(const std::filesystem::path& folder, Log& log);
 

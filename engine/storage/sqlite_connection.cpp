@@ -1,5 +1,7 @@
 #include "engine/storage/sqlite_connection.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 
 namespace md {
@@ -54,8 +56,34 @@ std::string SqliteStatement::columnText(int column) const {
     return text ? std::string(text, static_cast<size_t>(length)) : std::string();
 }
 
-SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
-    openResult_ = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+namespace {
+
+// A file name as an SQLite URI: the characters a URI gives a meaning to are escaped.
+std::string immutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const std::filesystem::path& file, Access access) {
+    if (access == Access::ReadOnly)
+        openResult_ =
+            sqlite3_open_v2(immutableUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    else openResult_ = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+}
+
+bool SqliteConnection::diskFull(int result) const {
+    return (result & 0xff) == SQLITE_FULL || ((result & 0xff) == SQLITE_IOERR && systemErrno() == ENOSPC);
 }
 
 SqliteConnection::~SqliteConnection() {

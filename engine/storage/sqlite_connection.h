@@ -47,8 +47,11 @@ private:
 
 class SqliteConnection {
 public:
-    // Opens the file for reading and writing, creating it when missing; see openResult().
-    explicit SqliteConnection(const std::filesystem::path& file);
+    enum class Access { ReadWrite, ReadOnly };
+    // Opens the file for reading and writing, creating it when missing; see openResult(). ReadOnly
+    // is for a file nobody can write (a read-only data folder): it is read as it is, without the
+    // journal files a WAL database needs beside it and without locks.
+    explicit SqliteConnection(const std::filesystem::path& file, Access access = Access::ReadWrite);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -64,6 +67,22 @@ public:
     int exec(const char* sql);
     int prepare(const char* sql, SqliteStatement& out);
     std::string errorMessage() const;
+    // The operating system's error number behind the last failure (ENOSPC, EACCES, ...), or 0.
+    int systemErrno() const { return db_ ? sqlite3_system_errno(db_) : 0; }
+    // Whether `result` failed for want of room on the disk.
+    bool diskFull(int result) const;
+    // Turns off SQLite's own checkpoints, which run inside the committing call; whoever does this
+    // runs them elsewhere (WalCheckpointer).
+    int disableAutoCheckpoint() { return exec("PRAGMA wal_autocheckpoint=0"); }
+    int restoreAutoCheckpoint() { return exec("PRAGMA wal_autocheckpoint=1000"); }
+    // Copies what it can of the journal into the database without waiting for any lock; true when
+    // it copied every frame the journal held.
+    bool checkpointPassive() {
+        int frames = 0;
+        int copied = 0;
+        int result = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        return result == SQLITE_OK && copied == frames;
+    }
     // True when the file at the opened path is gone or is another file now.
     bool hasMoved() const;
 

@@ -1,6 +1,7 @@
 #include "engine/ui/pointer_router.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_layout.h"
@@ -9,45 +10,43 @@
 namespace md {
 
 PointerRouter::Capture* PointerRouter::find(int pointerId) {
-    auto it =
-        std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == pointerId; });
-    return it == captures_.end() ? nullptr : &*it;
+    auto it = captures_.find(pointerId);
+    return it == captures_.end() ? nullptr : &it->second;
+}
+
+PointerRouter::Capture PointerRouter::take(int pointerId) {
+    auto node = captures_.extract(pointerId);
+    return std::move(node.mapped());
 }
 
 PointerEventData PointerRouter::eventData(const Pointer& p) const {
     return {p.id, p.position, ui_.canvasSpace().toCanvas(p.position)};
 }
 
-void PointerRouter::route(const std::vector<Pointer>& pointers) {
+void PointerRouter::releaseVanished(const std::vector<Pointer>& pointers) {
     // A capture whose pointer is gone without an up (the device dropped it) ends without a click.
-    for (size_t i = 0; i < captures_.size();) {
-        int id = captures_[i].pointerId;
-        auto it = std::find_if(pointers.begin(), pointers.end(), [id](const Pointer& p) { return p.id == id; });
-        if (it != pointers.end()) {
-            ++i;
-            continue;
-        }
-        Capture gone = std::move(captures_[i]);
-        captures_.erase(captures_.begin() + static_cast<std::ptrdiff_t>(i));
-        release(gone, Pointer{id, {}, false, false, true, true}, true);
-    }
+    std::unordered_set<int> present;
+    present.reserve(pointers.size());
+    for (const Pointer& p : pointers) present.insert(p.id);
+    std::vector<Capture> gone;
+    for (auto& [id, capture] : captures_)
+        if (!present.count(id)) gone.push_back(std::move(capture));
+    if (gone.empty()) return;
+    for (const Capture& c : gone) captures_.erase(c.pointerId);
+    std::sort(gone.begin(), gone.end(), [](const Capture& a, const Capture& b) { return a.order < b.order; });
+    for (const Capture& c : gone) release(c, Pointer{c.pointerId, {}, false, false, true, true}, true);
+}
+
+void PointerRouter::route(const std::vector<Pointer>& pointers) {
+    if (!captures_.empty()) releaseVanished(pointers);
     for (const Pointer& p : pointers) {
         if (p.wentDown) {
-            if (Capture* stale = find(p.id)) {  // lifted and put down again within one frame
-                Capture c = std::move(*stale);
-                std::erase_if(captures_, [&](const Capture& k) { return k.pointerId == p.id; });
-                release(c, p, true);
-            }
+            if (find(p.id)) release(take(p.id), p, true);  // lifted and put down again within one frame
             press(p);
         } else if (p.held) {
             if (Capture* c = find(p.id)) drag(*c, p);
         }
-        if (p.wentUp)
-            if (Capture* c = find(p.id)) {
-                Capture done = std::move(*c);
-                std::erase_if(captures_, [&](const Capture& k) { return k.pointerId == p.id; });
-                release(done, p, p.cancelled);
-            }
+        if (p.wentUp && find(p.id)) release(take(p.id), p, p.cancelled);
     }
 }
 
@@ -61,7 +60,8 @@ void PointerRouter::press(const Pointer& p) {
         if (auto* t = dynamic_cast<PointerTarget*>(comp.get()); t && t->enabled() && t->acceptsPointer())
             c.targets.emplace_back(t);
     if (c.targets.empty()) return;  // a non-interactable button swallows the press
-    captures_.push_back(c);
+    c.order = nextOrder_++;
+    captures_[p.id] = c;
     PointerEventData e = eventData(p);
     for (auto& t : c.targets)
         if (PointerTarget* live = t.get()) live->onPointerDown(e);

@@ -3,6 +3,7 @@
 #include "engine/ui/image.h"
 #include "game/ads/ads_manager.h"
 #include "game/common/analytics.h"
+#include "game/common/scene_refs.h"
 #include "game/common/settings_keys.h"
 #include "game/flow/black_fade.h"
 #include "game/flow/control_choice.h"
@@ -23,7 +24,7 @@ void logButton(md::Engine& engine, const std::string& value) {
 void MenuControllers::awake() {
     time().setTimeScale(1);
     if (GameManager::MenuScreen == "MainMenu") {
-        MainMenuPanel->setActive(true);
+        setShown(MainMenuPanel, true);
         Menu_Anims();
         GameManager::MenuScreen.clear();
         FadeFromBlack();
@@ -33,19 +34,21 @@ void MenuControllers::awake() {
         FadeFromBlack();
     } else {
         // A fresh start, or a value no level sends: the value stays for whoever reads it next.
-        SplashPanel->setActive(true);
+        setShown(SplashPanel, true);
         startRoutine("_Loading", _Loading());
         FadeFromBlack();
     }
 }
 
 void MenuControllers::FadeToBlack() {
-    fadeBlack(*FadeScreen, 0, 1, FadeWaitTime);
+    if (FadeScreen) fadeBlack(*FadeScreen, 0, 1, FadeWaitTime);
     // Every fade to black comes back by itself; the routines change panels while it is black.
     invoke("FadeFromBlack", FadeWaitTime);
 }
 
-void MenuControllers::FadeFromBlack() { fadeBlack(*FadeScreen, 1, 0, FadeWaitTime); }
+void MenuControllers::FadeFromBlack() {
+    if (FadeScreen) fadeBlack(*FadeScreen, 1, 0, FadeWaitTime);
+}
 
 void MenuControllers::Menu_Anims() {
     for (auto& button : MenuButtons)
@@ -57,8 +60,8 @@ md::Routine MenuControllers::_Loading() {
     co_await md::seconds(3);
     FadeToBlack();
     co_await md::seconds(2);
-    Disclaimer->setActive(false);
-    AccountLogo->setActive(true);
+    setShown(Disclaimer, false);
+    setShown(AccountLogo, true);
     co_await md::seconds(7);
     FadeToBlack();
     co_await md::seconds(2);
@@ -66,7 +69,7 @@ md::Routine MenuControllers::_Loading() {
 }
 
 void MenuControllers::endSplash() {
-    SplashPanel->setActive(false);
+    setShown(SplashPanel, false);
     // From now on a returning player may skip the pages.
     settings().setInt(kSplashSeenKey, 1);
     // A first run chooses its controls before the main menu; the choice opens the menu.
@@ -83,14 +86,14 @@ md::Routine MenuControllers::splashFromLogo() {
 }
 
 void MenuControllers::skipSplashPage() {
-    if (!SplashPanel->activeInHierarchy()) return;
+    if (!SplashPanel || !SplashPanel->activeInHierarchy()) return;
     // The page goes at once, with no fade left half done over the next.
     stopRoutine("_Loading");
     cancelInvoke("FadeFromBlack");
-    FadeScreen->setDrawnAlpha(0);
-    if (Disclaimer->activeInHierarchy()) {
+    if (FadeScreen) FadeScreen->setDrawnAlpha(0);
+    if (Disclaimer && Disclaimer->activeInHierarchy()) {
         Disclaimer->setActive(false);
-        AccountLogo->setActive(true);
+        setShown(AccountLogo, true);
         startRoutine("_Loading", splashFromLogo());
     } else {
         endSplash();
@@ -98,7 +101,7 @@ void MenuControllers::skipSplashPage() {
 }
 
 void MenuControllers::openMainMenu() {
-    MainMenuPanel->setActive(true);
+    setShown(MainMenuPanel, true);
     Menu_Anims();
 }
 
@@ -111,8 +114,8 @@ md::Routine MenuControllers::MainMenu_To_LevelSelection() {
     co_await md::seconds(0.75f);  // the buttons' closing tween runs meanwhile
     FadeToBlack();
     co_await md::seconds(FadeWaitTime);
-    Loading_1->setActive(true);
-    MainMenuPanel->setActive(false);
+    setShown(Loading_1, true);
+    setShown(MainMenuPanel, false);
     co_await md::seconds(LoadingTime);
     FadeToBlack();
     co_await md::seconds(FadeWaitTime);
@@ -121,7 +124,7 @@ md::Routine MenuControllers::MainMenu_To_LevelSelection() {
 }
 
 md::Routine MenuControllers::Laoading_To_LevelSelection() {
-    Loading_1->setActive(true);
+    setShown(Loading_1, true);
     startRoutine("loading1Ad", loading1Ad());
     co_await md::seconds(LoadingTime);
     FadeToBlack();
@@ -130,8 +133,8 @@ md::Routine MenuControllers::Laoading_To_LevelSelection() {
 }
 
 void MenuControllers::showLevelSelection() {
-    Loading_1->setActive(false);
-    LevelSelectPanel->setActive(true);
+    setShown(Loading_1, false);
+    setShown(LevelSelectPanel, true);
     Menu_Anims();
 }
 
@@ -145,8 +148,8 @@ void MenuControllers::BtnBack() { startRoutine("LevelSelection_To_MainMenu", Lev
 md::Routine MenuControllers::LevelSelection_To_MainMenu() {
     FadeToBlack();
     co_await md::seconds(FadeWaitTime);
-    LevelSelectPanel->setActive(false);
-    MainMenuPanel->setActive(true);
+    setShown(LevelSelectPanel, false);
+    setShown(MainMenuPanel, true);
     FadeFromBlack();
 }
 
@@ -159,8 +162,8 @@ void MenuControllers::LevelLoader(int levelIndex) {
 md::Routine MenuControllers::LevelSelection_To_GamePlay(int LevelIndex) {
     FadeToBlack();
     co_await md::seconds(FadeWaitTime);
-    Loading_2->setActive(true);
-    LevelSelectPanel->setActive(false);
+    setShown(Loading_2, true);
+    setShown(LevelSelectPanel, false);
     co_await md::seconds(LoadingTime);
     FadeToBlack();
     co_await md::seconds(FadeWaitTime);
@@ -197,14 +200,14 @@ void MenuControllers::_RatePanelRate() {
     settings().setInt(keys::kRateClicked, 1);
     startRoutine("_RatePanelClose", _RatePanelClose());
     // Hidden at once; the close routine hides it again when its wait is over.
-    RatePanel->setActive(false);
+    setShown(RatePanel, false);
     openStorePage(engine(), Rate_Link);
 }
 
 md::Routine MenuControllers::_RatePanelClose() {
-    if (auto* tween = RatePopUp->get<pkg::PanelTween>()) tween->close();
+    if (auto* tween = RatePopUp ? RatePopUp->get<pkg::PanelTween>() : nullptr) tween->close();
     co_await md::seconds(0.75f);
-    RatePanel->setActive(false);
+    setShown(RatePanel, false);
 }
 
 void MenuControllers::reflect(md::Reflector<MenuControllers>& r) {
@@ -230,7 +233,9 @@ void MenuControllers::reflect(md::Reflector<MenuControllers>& r) {
         .required()
         .field<&MenuControllers::MenuButtons>("MenuButtons")
         .field<&MenuControllers::FadeWaitTime>("FadeWaitTime")
+        .range(0, md::kNoLimit)
         .field<&MenuControllers::LoadingTime>("LoadingTime")
+        .range(0, md::kNoLimit)
         .field<&MenuControllers::Privacy_Link>("Privacy_Link")
         .field<&MenuControllers::Account_Link>("Account_Link")
         .field<&MenuControllers::Rate_Link>("Rate_Link")

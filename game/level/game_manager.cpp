@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/common/scene_refs.h"
 #include "game/level/level_records.h"
 #include "game/level/ui_controller.h"
 #include "packages/crossinput/axis_touch_button.h"
@@ -36,10 +37,12 @@ void GameManager::awake() {
     uicontroller = engine().findObjectOfType<UIController>();
     GameOver = false;
     UC = uicontroller;
+    // A level without its HUD is refused when it loads; should one run anyway, play goes on unseen.
+    if (!uicontroller) return log().warning("GameManager: the level has no UIController; nothing is shown");
     UIController& hud = *uicontroller;
-    hud.Txt_Task->text = InstructionText;
-    hud.Txt_Chapter->text = Txt_Chapter;
-    hud.Txt_LvlDescription->text = Txt_LvlDescription;
+    setText(hud.Txt_Task, InstructionText);
+    setText(hud.Txt_Chapter, Txt_Chapter);
+    setText(hud.Txt_LvlDescription, Txt_LvlDescription);
     writeScore();
     // No pedal or steering input stays pressed from an earlier scene.
     hud.ReturnControlsToNeutral();
@@ -51,7 +54,8 @@ void GameManager::start() {
 
 md::Routine GameManager::waitActivate() {
     co_await md::seconds(0.5f);
-    if (auto* selector = uicontroller->gameObject().get<pkg::VehicleSelector>()) selector->spawnVehicle(vehicleIndex);
+    if (auto* selector = uicontroller ? uicontroller->gameObject().get<pkg::VehicleSelector>() : nullptr)
+        selector->spawnVehicle(vehicleIndex);
     FadeFromBlack();
 }
 
@@ -66,7 +70,7 @@ void GameManager::update() {
     }
     if (startTimer) {
         startTime += time().deltaTime();
-        uicontroller->Txt_Timer->text = FormatTime(startTime);
+        if (uicontroller) setText(uicontroller->Txt_Timer, FormatTime(startTime));
     }
 }
 
@@ -77,7 +81,8 @@ std::string GameManager::FormatTime(float time) {
 }
 
 void GameManager::writeScore() {
-    uicontroller->Txt_Score->text = std::to_string(enemiesDefeated) + " / " + std::to_string(levelEnemies);
+    if (uicontroller)
+        setText(uicontroller->Txt_Score, std::to_string(enemiesDefeated) + " / " + std::to_string(levelEnemies));
 }
 
 void GameManager::Score(int num) {
@@ -91,11 +96,11 @@ void GameManager::callLevelFail(std::string failCause) { startRoutine("LevelFail
 
 md::Routine GameManager::LevelComplete(float wait) {
     GameOver = true;
-    uicontroller->InGame->setActive(false);
+    if (uicontroller) setShown(uicontroller->InGame, false);
     co_await md::seconds(wait);
     co_await md::seconds(2);
     startRoutine("LevelCompleteAd", LevelCompleteAd());
-    uicontroller->LevelComplete();
+    if (uicontroller) uicontroller->LevelComplete();
 }
 
 md::Routine GameManager::LevelCompleteAd() {
@@ -104,13 +109,13 @@ md::Routine GameManager::LevelCompleteAd() {
 }
 
 md::Routine GameManager::LevelFail(std::optional<std::string> failCause) {
-    uicontroller->Txt_Level_Failed->text = failCause ? *failCause : LevelFailed_Cause;
+    if (uicontroller) setText(uicontroller->Txt_Level_Failed, failCause ? *failCause : LevelFailed_Cause);
     GameOver = true;
-    uicontroller->InGame->setActive(false);
+    if (uicontroller) setShown(uicontroller->InGame, false);
     FadeToBlack();
     co_await md::seconds(2);
     startRoutine("LevelFailAd", LevelFailAd());
-    uicontroller->LevelFail();
+    if (uicontroller) uicontroller->LevelFail();
 }
 
 md::Routine GameManager::LevelFailAd() {
@@ -120,17 +125,23 @@ md::Routine GameManager::LevelFailAd() {
 
 void GameManager::timer(bool condition) { startTimer = condition; }
 
-void GameManager::Change_Task(std::string task) { uicontroller->Txt_Task->text = std::move(task); }
+void GameManager::Change_Task(std::string task) {
+    if (uicontroller) setText(uicontroller->Txt_Task, std::move(task));
+}
 
 void GameManager::ChangeFoucs(md::GameObject* Obj) {
+    if (!UC || !UC->FocusPanel) return;
     md::GameObject& panel = *UC->FocusPanel;
     panel.setActive(true);
     if (Obj) Obj->setParent(&panel, true);
 }
 
-void GameManager::RemoveFocus(md::GameObject*) { UC->FocusPanel->setActive(false); }
+void GameManager::RemoveFocus(md::GameObject*) {
+    if (UC) setShown(UC->FocusPanel, false);
+}
 
 void GameManager::fade(float from, float to) {
+    if (!uicontroller || !uicontroller->FadeImage) return;
     md::Image& image = *uicontroller->FadeImage;
     image.color = md::Color::black();
     image.setDrawnAlpha(from);
@@ -141,14 +152,14 @@ void GameManager::FadeToBlack() { fade(0, 1); }
 void GameManager::FadeFromBlack() { fade(1, 0); }
 
 void GameManager::FinishLine() {
-    uicontroller->InGame->setActive(false);
+    if (uicontroller) setShown(uicontroller->InGame, false);
     startRoutine("carDrag", carDrag());
 }
 
 md::Routine GameManager::carDrag() {
     for (int i = 0; i < 30; ++i) {
         co_await md::seconds(0.1f);
-        if (auto* body = PlayerCar->get<md::Rigidbody>()) body->setDrag(body->drag() + 1);
+        if (auto* body = PlayerCar ? PlayerCar->get<md::Rigidbody>() : nullptr) body->setDrag(body->drag() + 1);
     }
 }
 
@@ -174,7 +185,7 @@ void GameManager::fireGameStart() {
 
 md::Routine GameManager::LevelStart() {
     co_await md::seconds(1);
-    uicontroller->Level_Start->setActive(true);
+    if (uicontroller) setShown(uicontroller->Level_Start, true);
 }
 
 void GameManager::reflect(md::Reflector<GameManager>& r) {
@@ -182,11 +193,13 @@ void GameManager::reflect(md::Reflector<GameManager>& r) {
     r.needs<UIController>(md::PartnerPlace::Scene);
     r.field<&GameManager::Activatecheck>("Activatecheck")
         .field<&GameManager::vehicleIndex>("vehicleIndex")
+        .range(0, md::kNoLimit)
         .state<&GameManager::uicontroller>("uicontroller")
         .field<&GameManager::PlayerCar>("PlayerCar")
         .field<&GameManager::_go_Rocket1>("_go_Rocket1")
         .field<&GameManager::_go_missile>("_go_missile")
         .field<&GameManager::levelEnemies>("levelEnemies")
+        .range(0, md::kNoLimit)
         .field<&GameManager::enemiesDefeated>("enemiesDefeated")
         .field<&GameManager::Txt_Chapter>("Txt_Chapter")
         .field<&GameManager::Txt_LvlDescription>("Txt_LvlDescription")
@@ -198,7 +211,9 @@ void GameManager::reflect(md::Reflector<GameManager>& r) {
         .field<&GameManager::startTime>("startTime")
         .state<&GameManager::intTime>("intTime")
         .field<&GameManager::_threeStars>("_threeStars")
+        .range(0, md::kNoLimit)
         .field<&GameManager::_twoStars>("_twoStars")
+        .range(0, md::kNoLimit)
         .field<&GameManager::useTilt>("useTilt")
         .op<&GameManager::callLevelComplete>("callLevelComplete")
         .op<&GameManager::callLevelFail>("callLevelFail")

@@ -6,6 +6,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/common/analytics.h"
 #include "game/common/player_settings.h"
+#include "game/common/scene_refs.h"
 #include "game/common/settings_keys.h"
 #include "game/level/car_position.h"
 #include "game/level/control_layout.h"
@@ -54,35 +55,35 @@ void UIController::ReturnControlsToNeutral() {
 void UIController::Btn_LevelStart() { startRoutine("_LevelStart", _LevelStart()); }
 
 md::Routine UIController::_LevelStart() {
-    playPanelTween(*Level_Start);
+    if (Level_Start) playPanelTween(*Level_Start);
     co_await md::seconds(1);
-    GM->fireGameStart();
-    Level_Start->setActive(false);
+    if (GM) GM->fireGameStart();
+    setShown(Level_Start, false);
 }
 
 void UIController::_Btn_Pause() {
-    GM->startTimer = false;
-    InGame->setActive(false);
-    Btn_Pause->setActive(false);
+    if (GM) GM->startTimer = false;
+    setShown(InGame, false);
+    setShown(Btn_Pause, false);
     time().setTimeScale(0);
-    Level_Pause->setActive(true);
+    setShown(Level_Pause, true);
     AdsManager::RequestInterstitial(engine(), AdsManager::AdScene::Pause, "Pause adssss");
     sendLevelEvent("LevelDesignEvents", "PauseClicked");
 }
 
 void UIController::Btn_Resume() {
-    playPanelTween(*Level_Pause);
+    if (Level_Pause) playPanelTween(*Level_Pause);
     time().setTimeScale(1);
     startRoutine("_Btn_Resume", _Btn_Resume());
 }
 
 md::Routine UIController::_Btn_Resume() {
     // Resuming always sets the timer running, also when it was not running before the pause.
-    GM->startTimer = true;
-    InGame->setActive(true);
+    if (GM) GM->startTimer = true;
+    setShown(InGame, true);
     co_await md::seconds(1);
-    Btn_Pause->setActive(true);
-    Level_Pause->setActive(false);
+    setShown(Btn_Pause, true);
+    setShown(Level_Pause, false);
     sendLevelEvent("LevelDesignEvents", "ResumeClicked");
 }
 
@@ -94,12 +95,12 @@ void UIController::Btn_Restart() {
 
 void UIController::Btn_Next() {
     time().setTimeScale(1);
-    Level_Load->setActive(true);
+    setShown(Level_Load, true);
     startRoutine("_Btn_Next_Co", _Btn_Next_Co());
 }
 
 md::Routine UIController::_Btn_Next_Co() {
-    Txt_NextLvl->text.clear();
+    setText(Txt_NextLvl, "");
     co_await md::seconds(5);
     GameManager::MenuScreen = "LevelSelect";
     engine().loadScene("1-Menu");
@@ -126,25 +127,29 @@ void UIController::LevelComplete() {
     int level = engine().activeSceneBuildIndex();
     if (unlocked == level && unlocked <= 10) settings().setInt(keys::kLevelsUnlocked, level + 1);
     // Before the panel opens: its stars and best time read the record.
-    recordLevelWin(settings(), level, starRating(GM->_threeStars, GM->_twoStars, GM->intTime), GM->startTime);
-    Txt_Level_Timer->text = Txt_Timer->text + " s";
-    Level_Complete->setActive(true);
+    if (GM) recordLevelWin(settings(), level, starRating(GM->_threeStars, GM->_twoStars, GM->intTime), GM->startTime);
+    if (Txt_Timer) setText(Txt_Level_Timer, Txt_Timer->text + " s");
+    setShown(Level_Complete, true);
     AdsManager::RequestInterstitial(engine(), AdsManager::AdScene::Complete, "Complete adssss");
     sendLevelEvent("LevelProgression", "Completed");
 }
 
 void UIController::LevelFail() {
     ReturnControlsToNeutral();
-    Level_Fail->setActive(true);
+    setShown(Level_Fail, true);
     AdsManager::RequestInterstitial(engine(), AdsManager::AdScene::Fail, "Failed adssss");
     sendLevelEvent("LevelProgression", "Failed");
 }
 
 void UIController::btn_Respawn() {
+    // E works in every level, also one whose level manager has no player car.
+    if (!GM || !GM->PlayerCar) return;
     if (auto* respawn = GM->PlayerCar->get<Car_Position>()) respawn->SetPosition();
 }
 
-void UIController::FireMissile() { GM->CreateMessile(); }
+void UIController::FireMissile() {
+    if (GM) GM->CreateMessile();  // L works in every scene with a HUD, also one without a level manager
+}
 
 void UIController::switchControl() {
     bool wheelShown = steeringWheel->activeInHierarchy();
@@ -169,7 +174,9 @@ void UIController::RemoveFoucus(md::GameObject* Obj) {
     if (FocusPanel->activeInHierarchy()) GameManager::RemoveFocus(Obj);
 }
 
-void UIController::timer(bool condition) { GM->startTimer = condition; }
+void UIController::timer(bool condition) {
+    if (GM) GM->startTimer = condition;
+}
 
 void UIController::reflect(md::Reflector<UIController>& r) {
     r.needs<GameManager>(md::PartnerPlace::Scene);

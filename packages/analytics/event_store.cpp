@@ -3,17 +3,12 @@
 #include <system_error>
 
 #include "engine/log/log.h"
+#include "engine/storage/database_files.h"
 #include "engine/storage/sqlite_connection.h"
+#include "engine/storage/wal_checkpointer.h"
 
 namespace pkg {
 namespace {
-
-std::filesystem::path freeDamagedName(const std::filesystem::path& file) {
-    std::filesystem::path candidate = file.string() + ".damaged";
-    for (int n = 2; std::filesystem::exists(candidate); ++n)
-        candidate = file.string() + ".damaged-" + std::to_string(n);
-    return candidate;
-}
 
 bool hasEventsTable(md::SqliteConnection& db) {
     md::SqliteStatement s;
@@ -33,39 +28,63 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& folder
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / "analytics.db";
+    if (md::folderIsReadOnly(folder)) {
+        log.warning("analytics: the data folder " + folder.string() +
+                    " cannot be written; events are kept in memory until the game ends");
+        problem = DependencyStatus::UnavailablePermission;
+        return nullptr;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::unique_ptr<EventStore> store(new EventStore);
         store->db_ = std::make_unique<md::SqliteConnection>(file);
         md::SqliteConnection& db = *store->db_;
+        // Until the file has passed its checks, closing leaves it and its journal as they are.
+        db.setCheckpointOnClose(false);
         int rc = db.openResult();
-        if (rc == SQLITE_OK) rc = db.exec("PRAGMA journal_mode=WAL");
-        if (rc == SQLITE_OK) rc = db.exec("PRAGMA synchronous=NORMAL");
-        bool damaged = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || (rc == SQLITE_OK && !hasEventsTable(db));
-        if (rc == SQLITE_OK && !damaged)
+        std::string damage;
+        if (rc == SQLITE_OK) {
+            if (auto verdict = md::integrityProblem(db, rc)) damage = "it fails its integrity check: " + *verdict;
+        }
+        if (rc == SQLITE_OK && damage.empty()) rc = db.exec("PRAGMA journal_mode=WAL");
+        if (rc == SQLITE_OK && damage.empty()) rc = db.exec("PRAGMA synchronous=NORMAL");
+        if (rc == SQLITE_OK && damage.empty()) rc = db.disableAutoCheckpoint();
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) damage = db.errorMessage();
+        if (rc == SQLITE_OK && damage.empty() && !hasEventsTable(db))
+            damage = "its events table is not events(seq, time, name, param, value)";
+        if (rc == SQLITE_OK && damage.empty())
             rc = db.exec(
                 "CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY, time REAL, name TEXT NOT NULL, "
                 "param TEXT, value TEXT)");
-        if (rc == SQLITE_OK && !damaged) {
+        if (rc == SQLITE_OK && damage.empty()) {
             store->insert_ = std::make_unique<md::SqliteStatement>();
             rc = db.prepare("INSERT INTO events(time, name, param, value) VALUES(?1, ?2, ?3, ?4)", *store->insert_);
             if (rc == SQLITE_OK) {
+                db.setCheckpointOnClose(true);
+                store->checkpointer_ = std::make_unique<md::WalCheckpointer>(file);
+                if (!store->checkpointer_->running()) db.restoreAutoCheckpoint();
                 problem = DependencyStatus::Available;
                 return store;
             }
         }
-        if (damaged && attempt == 0) {
+        if (!damage.empty() && attempt == 0) {
+            // As the settings store does: the damaged file stays for inspection, a fresh one takes
+            // the events from now on.
             store.reset();
-            std::filesystem::path aside = freeDamagedName(file);
-            std::filesystem::rename(file, aside, ec);
-            for (const char* extra : {"-wal", "-shm"})
-                std::filesystem::rename(file.string() + extra, aside.string() + extra, ec);
-            log.error("analytics: " + file.string() + " is damaged; kept as " + aside.string() + " and started afresh");
+            const std::filesystem::path aside = md::freeAsideName(file);
+            const std::string damaged = "analytics: " + file.string() + " is damaged (" + damage + ")";
+            if (std::string error = md::moveAside(file, aside); !error.empty()) {
+                log.error(damaged + " and cannot be moved aside (" + error + "); events are kept in memory");
+                problem = DependencyStatus::UnavailableInvalid;
+                return nullptr;
+            }
+            log.error(damaged + "; kept it as " + aside.string() + " and started a fresh one");
             continue;
         }
         problem = rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_PERM
                       ? DependencyStatus::UnavailablePermission
                       : DependencyStatus::UnavailableOther;
-        log.error("analytics: cannot use " + file.string() + ": " + db.errorMessage() + "; events are kept in memory");
+        std::string why = db.diskFull(rc) ? "the disk is full" : damage.empty() ? db.errorMessage() : damage;
+        log.error("analytics: cannot use " + file.string() + ": " + why + "; events are kept in memory");
         return nullptr;
     }
     problem = DependencyStatus::UnavailableInvalid;
@@ -79,7 +98,8 @@ bool EventStore::append(const AnalyticsEvent& e, std::string& error) {
     if (e.param) insert_->bind(3, *e.param);
     if (e.value) insert_->bind(4, *e.value);
     int rc = insert_->run();
-    if (rc != SQLITE_OK) error = db_->errorMessage();
+    if (rc == SQLITE_OK) checkpointer_->noteCommit();
+    else error = db_->diskFull(rc) ? "the disk is full" : db_->errorMessage();
     return rc == SQLITE_OK;
 }
 

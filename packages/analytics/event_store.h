@@ -15,6 +15,7 @@ namespace md {
 class Log;
 class SqliteConnection;
 class SqliteStatement;
+class WalCheckpointer;
 }  // namespace md
 
 namespace pkg {
@@ -43,6 +44,8 @@ private:
     EventStore();
     std::unique_ptr<md::SqliteConnection> db_;
     std::unique_ptr<md::SqliteStatement> insert_;
+    // Last: it stops before the connection closes.
+    std::unique_ptr<md::WalCheckpointer> checkpointer_;
 };
 
 }  // namespace pkg

@@ -174,7 +174,7 @@ TEST_F(SceneFileTest, TemplatesInSubFoldersAreNamedByTheirPathAndCannotLeaveTheF
     for (const char* name : {"../scenes/First", "props/../Crate", "props//Cone", "/props/Cone"}) {
         std::string problem;
         EXPECT_EQ(t->content()->findTemplate(name, problem), nullptr) << name;
-        EXPECT_NE(problem.find("unknown template"), std::string::npos) << name << ": " << problem;
+        EXPECT_NE(problem.find("cannot name a file"), std::string::npos) << name << ": " << problem;
     }
 }
 

@@ -413,6 +413,7 @@ TEST_F(SettingsTest, FolderThatCannotBeMadeFallsBackToMemory) {
 struct ReadOnlyFolder {
     const char* name;
     std::function<void(const fs::path& db)> prepare;
+    int storedLives;  // what the stored settings say, -1 for nothing
 };
 
 void PrintTo(const ReadOnlyFolder& folder, std::ostream* out) { *out << folder.name; }
@@ -421,7 +422,9 @@ class ReadOnlyFolderTest : public SettingsTest, public ::testing::WithParamInter
 
 // The folder and what is in it cannot be written, as for a player without rights to the data
 // folder. The check runs in a child without privileges, so it holds when the tests run as root.
-TEST_P(ReadOnlyFolderTest, FallsBackToMemoryWithOneReportAndTouchesNothing) {
+// What is stored is read (the player's progress shows), changes live in memory, and one warning
+// says so.
+TEST_P(ReadOnlyFolderTest, IsReadWithOneWarningAndTouchesNothing) {
     GetParam().prepare(file());
     if (HasFatalFailure()) return;
     const auto before = readBytes(file());
@@ -432,10 +435,12 @@ TEST_P(ReadOnlyFolderTest, FallsBackToMemoryWithOneReportAndTouchesNothing) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return std::string("cannot drop root");
         ChildChecks check;
         auto s = open();
+        check.equal(s->getInt("lives", -1), GetParam().storedLives, "stored lives");
         s->setInt("lives", 3);
         s->setString("lives", "three");
         check.equal(s->getString("lives"), "three", "lives");
-        check.equal(errors().size(), 1u, "errors");
+        check.equal(errors().size(), 0u, "errors");
+        check.equal(warnings().size(), 1u, "warnings");
         return check.result().empty() ? "" : check.result() + joined(sink.messages());
     });
     EXPECT_EQ(found, "");
@@ -444,14 +449,24 @@ TEST_P(ReadOnlyFolderTest, FallsBackToMemoryWithOneReportAndTouchesNothing) {
 }
 
 const ReadOnlyFolder kReadOnlyFolders[] = {
-    {"Empty", [](const fs::path&) {}},
-    {"WithDamagedFile", [](const fs::path& db) { writeBytes(db, "not a database, and it cannot be moved aside"); }},
+    {"Empty", [](const fs::path&) {}, -1},
+    {"WithDamagedFile", [](const fs::path& db) { writeBytes(db, "not a database, and it cannot be moved aside"); }, -1},
     {"WithGoodFile",
      [](const fs::path& db) {
          runSql(db,
                 "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
                 "INSERT INTO settings VALUES ('lives', 'int', 5)");
-     }},
+     },
+     5},
+    // As the game leaves it: in WAL mode, which needs journal files beside it to be read normally.
+    {"WithGoodWalFile",
+     [](const fs::path& db) {
+         runSql(db,
+                "PRAGMA journal_mode=WAL;"
+                "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
+                "INSERT INTO settings VALUES ('lives', 'int', 7)");
+     },
+     7},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFolderTest, ::testing::ValuesIn(kReadOnlyFolders),
