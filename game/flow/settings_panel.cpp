@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/audio_system.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/common/player_settings.h"
@@ -31,6 +33,12 @@ std::string upper(std::string_view s) {
 
 void setText(const md::Handle<md::Text>& t, const std::string& s) {
     if (t) t->text = s;
+}
+
+// A volume setting as the sound hears it: 0..1, 1 while unset or unreadable.
+float storedVolume(const md::Settings& s, const char* key) {
+    const float v = s.getFloat(key, 1);
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
 }
 
 // A step along a row of choices, wrapping round at either end.
@@ -121,6 +129,25 @@ void SettingsPanel::changeUiScale(int step) {
     changed();
 }
 
+void SettingsPanel::changeVolume(const char* key, int step) {
+    // Whole tens of per cent, so repeated steps land on 0 and 100 exactly.
+    const float tenths =
+        std::clamp(std::round(storedVolume(settings(), key) * 10) + static_cast<float>(step), 0.0f, 10.0f);
+    settings().setFloat(key, tenths / 10);
+    changed();
+}
+
+void SettingsPanel::changeMasterVolume(int step) { changeVolume(md::sound_settings::kMasterVolume, step); }
+void SettingsPanel::changeMusicVolume(int step) { changeVolume(md::sound_settings::kMusicVolume, step); }
+void SettingsPanel::changeEffectsVolume(int step) { changeVolume(md::sound_settings::kEffectsVolume, step); }
+
+void SettingsPanel::toggleMute() {
+    // The same setting the M key flips.
+    md::Settings& s = settings();
+    s.setInt(md::sound_settings::kMuted, s.getInt(md::sound_settings::kMuted, 0) != 0 ? 0 : 1);
+    changed();
+}
+
 bool SettingsPanel::knownAction(const std::string& action) {
     for (const KeyAction& a : kKeyActions)
         if (a.name == action) return true;
@@ -175,6 +202,13 @@ void SettingsPanel::refresh() {
     setText(graphicsValue, upper(graphicsPresetName(storedGraphicsPreset(s))));
     setText(motionValue, reducedMotion(s) ? "ON" : "OFF");
     setText(uiScaleValue, std::to_string(static_cast<int>(std::lround(storedUiScale(s) * 100))) + " %");
+    auto percent = [&](const char* key) {
+        return std::to_string(static_cast<int>(std::lround(storedVolume(s, key) * 100))) + " %";
+    };
+    setText(masterVolumeValue, percent(md::sound_settings::kMasterVolume));
+    setText(musicVolumeValue, percent(md::sound_settings::kMusicVolume));
+    setText(effectsVolumeValue, percent(md::sound_settings::kEffectsVolume));
+    setText(muteValue, s.getInt(md::sound_settings::kMuted, 0) != 0 ? "MUTED" : "ON");
     for (size_t i = 0; i < keyValues.size() && i < kKeyActions.size(); ++i) {
         md::Key k = boundKey(s, kKeyActions[i].name);
         setText(keyValues[i], listening_ == kKeyActions[i].name ? "press a key" : upper(md::keyName(k)));
@@ -192,6 +226,10 @@ void SettingsPanel::reflect(md::Reflector<SettingsPanel>& r) {
         .field<&SettingsPanel::graphicsValue>("graphicsValue")
         .field<&SettingsPanel::motionValue>("motionValue")
         .field<&SettingsPanel::uiScaleValue>("uiScaleValue")
+        .field<&SettingsPanel::masterVolumeValue>("masterVolumeValue")
+        .field<&SettingsPanel::musicVolumeValue>("musicVolumeValue")
+        .field<&SettingsPanel::effectsVolumeValue>("effectsVolumeValue")
+        .field<&SettingsPanel::muteValue>("muteValue")
         .field<&SettingsPanel::prompt>("prompt")
         .field<&SettingsPanel::keyValues>("keyValues")
         .op<&SettingsPanel::open>("open")
@@ -203,6 +241,10 @@ void SettingsPanel::reflect(md::Reflector<SettingsPanel>& r) {
         .op<&SettingsPanel::changeGraphics>("changeGraphics")
         .op<&SettingsPanel::toggleReducedMotion>("toggleReducedMotion")
         .op<&SettingsPanel::changeUiScale>("changeUiScale")
+        .op<&SettingsPanel::changeMasterVolume>("changeMasterVolume")
+        .op<&SettingsPanel::changeMusicVolume>("changeMusicVolume")
+        .op<&SettingsPanel::changeEffectsVolume>("changeEffectsVolume")
+        .op<&SettingsPanel::toggleMute>("toggleMute")
         .op<&SettingsPanel::rebind>("rebind")
         .op<&SettingsPanel::unbind>("unbind")
         .op<&SettingsPanel::resetKeys>("resetKeys");

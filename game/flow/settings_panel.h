@@ -1,7 +1,8 @@
 #pragma once
 // The settings panel, opened from the main menu and from a level's pause panel: the control
 // layout, the wheel's and tilt's sensitivity and dead zone, tilt calibration (the device's present
-// lean becomes upright), the graphics preset, reduced camera motion, the UI scale, and the keyboard bindings of
+// lean becomes upright), the graphics preset, reduced camera motion, the UI scale, the sound's
+// master, music and effects volumes (0 to 100 % in steps of 10) and its mute, and the keyboard bindings of
 // the driving actions (press REBIND, then the key; NONE unbinds; RESET KEYS restores them all).
 // Every change goes to the settings store and takes effect at once (game/common/player_settings.h).
 // Its value texts are the scene's; each row's buttons call the operations below.
@@ -28,6 +29,10 @@ public:
     md::Handle<md::Text> graphicsValue;
     md::Handle<md::Text> motionValue;
     md::Handle<md::Text> uiScaleValue;
+    md::Handle<md::Text> masterVolumeValue;
+    md::Handle<md::Text> musicVolumeValue;
+    md::Handle<md::Text> effectsVolumeValue;
+    md::Handle<md::Text> muteValue;
     md::Handle<md::Text> prompt;
     std::vector<md::Handle<md::Text>> keyValues;  // in the order of kKeyActions
 
@@ -44,6 +49,11 @@ public:
     void changeGraphics(int step);
     void toggleReducedMotion();
     void changeUiScale(int step);
+    // The sound reads its settings every frame, so these are heard at once.
+    void changeMasterVolume(int step);
+    void changeMusicVolume(int step);
+    void changeEffectsVolume(int step);
+    void toggleMute();
     void rebind(std::string action);
     void unbind(const std::string& action);
     void resetKeys();
@@ -58,6 +68,7 @@ private:
     void refresh();
     void keepReferenceSize();
     bool knownAction(const std::string& action);
+    void changeVolume(const char* key, int step);
 
     std::string listening_;
 };
