@@ -18,6 +18,10 @@ void Input::queueGamepadButton(GamepadButton button, bool down) {
     if (button != GamepadButton::Count) queuedPad_.emplace_back(button, down);
 }
 
+bool Input::anyGamepadButtonDown() const {
+    return std::any_of(padDown_.begin(), padDown_.end(), [](bool down) { return down; });
+}
+
 void Input::queueMouseMove(Vec2 screenPosition) {
     queuedPointer_.push_back({PointerEvent::Kind::MouseMove, 0, false, TouchPhase::Moved, screenPosition});
 }

@@ -72,6 +72,7 @@ public:
     bool anyKeyDown() const;
     bool gamepadButton(GamepadButton b) const { return padHeld_[padIndex(b)]; }
     bool gamepadButtonDown(GamepadButton b) const { return padDown_[padIndex(b)]; }
+    bool anyGamepadButtonDown() const;
     // What each controller button presses and holds; the device layer reads it every frame.
     const GamepadBindings& gamepadBindings() const { return gamepadBindings_; }
     void setGamepadBindings(GamepadBindings bindings) { gamepadBindings_ = std::move(bindings); }
