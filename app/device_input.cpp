@@ -23,7 +23,7 @@ const std::array<const char*, 4> GamepadControls::kStartTargets = {
 GamepadControls::GamepadControls(md::Engine& engine)
     : engine_(engine), cross_(pkg::CrossInput::of(engine)), source_(cross_.newSource()) {}
 
-void GamepadControls::feedAxis(const char* name, float value) {
+void GamepadControls::feedAxis(const std::string& name, float value) {
     value = std::clamp(value, -1.0f, 1.0f);
     held_[name] = value;
     // Held again every frame: an on-screen control's return to neutral drops every hold.
@@ -67,26 +67,29 @@ void GamepadControls::apply(const md::GamepadState& pad) {
         engine_.input().queueTouch(kTouchId, md::TouchPhase::Ended, touchAt_);
         touchDown_ = false;
     }
-    feedAxis("Horizontal", pad.leftX);
-    feedAxis("Accelerate", pad.rightTrigger);
-    feedAxis("Brake", pad.leftTrigger);
-    feedAxis("Vertical", pad.rightTrigger - pad.leftTrigger);
-    feedAxis("TurretHorizontal", pad.rightX);
-    feedAxis("TurretVertical", -pad.rightY);
-    feedAxis("Spray", pad.held(md::GamepadButton::RightShoulder) ? 1.0f : 0.0f);
     using B = md::GamepadButton;
-    using K = md::Key;
-    feedKey(B::A, K::Space, pad);
-    feedKey(B::B, K::LeftShift, pad);
-    feedKey(B::B, K::Backspace, pad);  // back, in the menus
-    feedKey(B::X, K::L, pad);
-    feedKey(B::Y, K::E, pad);
-    feedKey(B::RightShoulder, K::Return, pad);
-    feedKey(B::Back, K::Escape, pad);
-    feedKey(B::DpadLeft, K::Left, pad);
-    feedKey(B::DpadRight, K::Right, pad);
-    feedKey(B::DpadUp, K::Up, pad);
-    feedKey(B::DpadDown, K::Down, pad);
+    // The sticks and triggers first; a held button bound to the same axis adds to them.
+    std::map<std::string, float> axes = {{"Horizontal", pad.leftX},
+                                         {"Accelerate", pad.rightTrigger},
+                                         {"Brake", pad.leftTrigger},
+                                         {"Vertical", pad.rightTrigger - pad.leftTrigger},
+                                         {"TurretHorizontal", pad.rightX},
+                                         {"TurretVertical", -pad.rightY},
+                                         {"Spray", pad.held(B::RightShoulder) ? 1.0f : 0.0f}};
+    // Read every frame: a binding the player changes holds from the next press on.
+    const md::GamepadBindings& bindings = engine_.input().gamepadBindings();
+    for (size_t i = 0; i < md::kGamepadButtons; ++i) {
+        auto button = static_cast<B>(i);
+        if (pad.held(button) != previous_.held(button)) {
+            engine_.input().queueGamepadButton(button, pad.held(button));
+            for (md::Key key : bindings.of(button).keys) feedKey(button, key, pad);
+        }
+        if (pad.held(button))
+            for (const auto& held : bindings.of(button).axes) axes[held.axis] += held.value;
+    }
+    // An axis a binding held until now reads 0 once it is let go, so it is released.
+    for (const auto& [name, value] : held_) axes.try_emplace(name, 0.0f);
+    for (const auto& [name, value] : axes) feedAxis(name, value);
     if (pad.held(B::Start) && !previous_.held(B::Start)) pressShownButton();
     previous_ = pad;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The window's devices beyond keys, mouse and touches, turned into the controls the game already
-// reads, so no script needs to know a game controller exists:
+// reads, so no script needs to know a game controller exists. The sticks and triggers are fixed;
+// the buttons press and hold what the input's gamepad bindings say (engine/input/gamepad.h),
+// read every frame, which the game fills with the player's bindings. Without them:
 //   left stick x      virtual axis "Horizontal" (the on-screen steering arrows' axis)
 //   right trigger     virtual axis "Accelerate", left trigger "Brake" (the pedals' axes), and
 //                     "Vertical" = right - left for vehicles driven by one pedal axis
@@ -9,7 +11,7 @@
 //   d-pad             the arrow keys
 //   A                 Space (hand-brake)          B      LeftShift (boost) and Backspace (back)
 //   X                 L (fire)                    Y      E (respawn)
-//   right shoulder    Return (skip, reset), and the virtual axis "Spray" while held
+//   right shoulder    Return (skip, reset), and the virtual axis "Spray" while held (fixed)
 //   Back              Escape (the back action)
 //   Start             presses the on-screen button that pauses, resumes, starts or goes on,
 //                     whichever of them is showing (a touch at its centre, through the hit test)
@@ -48,7 +50,7 @@ public:
     static constexpr int kTouchId = 1 << 20;
 
 private:
-    void feedAxis(const char* name, float value);
+    void feedAxis(const std::string& name, float value);
     void feedKey(md::GamepadButton button, md::Key key, const md::GamepadState& pad);
     void pressShownButton();
     md::GameObject* shownButton() const;

@@ -14,6 +14,14 @@ void Input::queueKey(Key key, bool down) {
     if (key != Key::None && key != Key::Count) queued_.push_back({key, down});
 }
 
+void Input::queueGamepadButton(GamepadButton button, bool down) {
+    if (button != GamepadButton::Count) queuedPad_.emplace_back(button, down);
+}
+
+bool Input::anyGamepadButtonDown() const {
+    return std::any_of(padDown_.begin(), padDown_.end(), [](bool down) { return down; });
+}
+
 void Input::queueMouseMove(Vec2 screenPosition) {
     queuedPointer_.push_back({PointerEvent::Kind::MouseMove, 0, false, TouchPhase::Moved, screenPosition});
 }
@@ -39,6 +47,13 @@ void Input::sample() {
         held_[i] = e.down;
     }
     queued_.clear();
+    padDown_.fill(false);
+    for (auto [button, down] : queuedPad_) {
+        size_t i = padIndex(button);
+        if (down && !padHeld_[i]) padDown_[i] = true;
+        padHeld_[i] = down;
+    }
+    queuedPad_.clear();
     focusLost_ = false;
     for (bool focused : queuedFocus_) {
         if (focused_ && !focused) focusLost_ = true;

@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/keys.h"
 #include "engine/math/vec.h"
 
@@ -49,6 +51,9 @@ public:
 
     // Feeding.
     void queueKey(Key key, bool down);
+    // A game controller's button went down or up (the device layer also presses what the
+    // bindings say; this is for what listens to the controller itself, such as a rebind).
+    void queueGamepadButton(GamepadButton button, bool down);
     void queueMouseMove(Vec2 screenPosition);
     void queueMouseButton(int button, bool down);
     // A touch's phase as the device reports it: Began, Moved, Ended or Canceled (Stationary is
@@ -66,6 +71,12 @@ public:
     bool keyDown(Key k) const { return down_[index(k)]; }
     bool keyUp(Key k) const { return up_[index(k)]; }
     bool anyKeyDown() const;
+    bool gamepadButton(GamepadButton b) const { return padHeld_[padIndex(b)]; }
+    bool gamepadButtonDown(GamepadButton b) const { return padDown_[padIndex(b)]; }
+    bool anyGamepadButtonDown() const;
+    // What each controller button presses and holds; the device layer reads it every frame.
+    const GamepadBindings& gamepadBindings() const { return gamepadBindings_; }
+    void setGamepadBindings(GamepadBindings bindings) { gamepadBindings_ = std::move(bindings); }
     Vec3 acceleration() const { return acceleration_; }
     // Whether the game's window has the player's attention (a run without a window always has it).
     bool hasFocus() const { return focused_; }
@@ -119,6 +130,7 @@ public:
 private:
     static size_t index(Key k) { return static_cast<size_t>(k); }
     static bool validButton(int b) { return b >= 0 && b < kMouseButtons; }
+    static size_t padIndex(GamepadButton b) { return static_cast<size_t>(b) % kGamepadButtons; }
     const Axis* findAxis(std::string_view name) const;
     void applyPointerEvents();
     void applyTouch(int id, TouchPhase phase, Vec2 position);
@@ -129,6 +141,10 @@ private:
     std::array<bool, kKeys> down_{};
     std::array<bool, kKeys> up_{};
     std::vector<KeyEvent> queued_;
+    std::array<bool, kGamepadButtons> padHeld_{};
+    std::array<bool, kGamepadButtons> padDown_{};
+    std::vector<std::pair<GamepadButton, bool>> queuedPad_;
+    GamepadBindings gamepadBindings_ = GamepadBindings::defaults();
     std::vector<Axis> axes_;
     Vec3 acceleration_{};  // no sensor reads zero
     std::vector<bool> queuedFocus_;

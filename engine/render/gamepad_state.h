@@ -6,23 +6,9 @@
 #include <array>
 #include <cstddef>
 
-namespace md {
+#include "engine/input/gamepad.h"
 
-enum class GamepadButton {
-    A,
-    B,
-    X,
-    Y,
-    Back,
-    Start,
-    LeftShoulder,
-    RightShoulder,
-    DpadUp,
-    DpadDown,
-    DpadLeft,
-    DpadRight,
-    Count
-};
+namespace md {
 
 struct GamepadState {
     bool connected = false;

@@ -14,6 +14,28 @@ namespace game {
 namespace {
 
 std::string keyOf(std::string_view action) { return "Key." + std::string(action); }
+std::string padKeyOf(std::string_view action) { return "Pad." + std::string(action); }
+
+const KeyAction* actionNamed(std::string_view action) {
+    for (const KeyAction& a : kKeyActions)
+        if (a.name == action) return &a;
+    return nullptr;
+}
+
+// What a controller button bound to the action holds: the axes its keys feed.
+void holdActionAxes(md::GamepadBindings& table, md::GamepadButton button, std::string_view action) {
+    struct Held {
+        const char* action;
+        const char* axis;
+        float value;
+    };
+    static constexpr Held kHeld[] = {
+        {"Accelerate", "Accelerate", 1}, {"Accelerate", "Vertical", 1},   {"Brake", "Brake", 1},
+        {"Brake", "Vertical", -1},       {"SteerLeft", "Horizontal", -1}, {"SteerRight", "Horizontal", 1},
+        {"Handbrake", "Jump", 1},        {"Fire", kFireAxis, 1},          {"Respawn", kRespawnAxis, 1}};
+    for (const Held& h : kHeld)
+        if (h.action == action) table.holdAxis(button, h.axis, h.value);
+}
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -67,9 +89,8 @@ float storedUiScale(const md::Settings& settings) {
 }
 
 md::Key boundKey(const md::Settings& settings, std::string_view action) {
-    md::Key fallback = md::Key::None;
-    for (const KeyAction& a : kKeyActions)
-        if (a.name == action) fallback = a.fallback;
+    const KeyAction* a = actionNamed(action);
+    md::Key fallback = a ? a->fallback : md::Key::None;
     if (!settings.hasKey(keyOf(action))) return fallback;
     auto key = md::keyFromName(settings.getString(keyOf(action)));
     return key ? *key : fallback;
@@ -81,6 +102,25 @@ void bindKey(md::Settings& settings, std::string_view action, md::Key key) {
 
 void resetKeyBindings(md::Settings& settings) {
     for (const KeyAction& a : kKeyActions) settings.deleteKey(keyOf(a.name));
+}
+
+std::optional<md::GamepadButton> boundButton(const md::Settings& settings, std::string_view action) {
+    const KeyAction* a = actionNamed(action);
+    std::optional<md::GamepadButton> fallback;
+    if (a && a->padFallback != md::GamepadButton::Count) fallback = a->padFallback;
+    if (!settings.hasKey(padKeyOf(action))) return fallback;
+    std::string name = settings.getString(padKeyOf(action));
+    if (name == "None") return std::nullopt;
+    auto button = md::gamepadButtonFromName(name);
+    return button ? button : fallback;
+}
+
+void bindButton(md::Settings& settings, std::string_view action, std::optional<md::GamepadButton> button) {
+    settings.setString(padKeyOf(action), button ? std::string(md::gamepadButtonName(*button)) : "None");
+}
+
+void resetButtonBindings(md::Settings& settings) {
+    for (const KeyAction& a : kKeyActions) settings.deleteKey(padKeyOf(a.name));
 }
 
 void applyPlayerSettings(md::Engine& engine) {
@@ -103,6 +143,12 @@ void applyPlayerSettings(md::Engine& engine) {
     in.defineAxis({"Brake", keys("Brake", md::Key::Down), {}});
     md::Key handbrake = boundKey(s, "Handbrake");
     in.defineAxis({"Jump", handbrake == md::Key::None ? std::vector<md::Key>{} : std::vector<md::Key>{handbrake}, {}});
+
+    // The controller: its menu and camera buttons as they are, the driving buttons as bound.
+    md::GamepadBindings pad = md::GamepadBindings::fixedOnly();
+    for (const KeyAction& a : kKeyActions)
+        if (auto button = boundButton(s, a.name)) holdActionAxes(pad, *button, a.name);
+    in.setGamepadBindings(std::move(pad));
 
     for (auto* camera : engine.findObjectsOfType<pkg::ChaseCamera>()) camera->calm = reducedMotion(s);
 }

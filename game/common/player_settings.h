@@ -9,12 +9,14 @@
 //   "ReducedMotion"    0 or 1 (0): no camera shake, a calmer chase camera
 //   "UiScale"          0.8 .. 1.2 (1): the size of every menu, panel and HUD element
 //   "Key.<action>"     a key name or "None": the keyboard binding of a driving action
+//   "Pad.<action>"     a controller button name ("A", "DpadUp", ...) or "None": its gamepad binding
 // The defaults leave everything as the game plays without them.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/keys.h"
 
 namespace md {
@@ -61,24 +63,34 @@ bool reducedMotion(const md::Settings& settings);
 inline constexpr float kMinUiScale = 0.8f, kMaxUiScale = 1.2f;
 float storedUiScale(const md::Settings& settings);
 
-// The driving actions the keyboard can be rebound for, their default keys, and the axes they feed.
+// The driving actions the keyboard and the controller can be rebound for, their default key and
+// button (GamepadButton::Count: none; the triggers and the left stick drive and steer anyway).
 struct KeyAction {
-    const char* name;  // "Accelerate", as the settings key "Key.Accelerate" and the panel write it
+    const char* name;  // "Accelerate", as the settings keys "Key.Accelerate", "Pad.Accelerate" write it
     md::Key fallback;
+    md::GamepadButton padFallback = md::GamepadButton::Count;
 };
 inline constexpr std::array<KeyAction, 7> kKeyActions = {{{"Accelerate", md::Key::W},
                                                           {"Brake", md::Key::S},
                                                           {"SteerLeft", md::Key::A},
                                                           {"SteerRight", md::Key::D},
-                                                          {"Handbrake", md::Key::Space},
-                                                          {"Fire", md::Key::L},
-                                                          {"Respawn", md::Key::E}}};
+                                                          {"Handbrake", md::Key::Space, md::GamepadButton::A},
+                                                          {"Fire", md::Key::L, md::GamepadButton::X},
+                                                          {"Respawn", md::Key::E, md::GamepadButton::Y}}};
 // The key bound to an action: its default while none is stored, Key::None when unbound.
 md::Key boundKey(const md::Settings& settings, std::string_view action);
 void bindKey(md::Settings& settings, std::string_view action, md::Key key);
 void resetKeyBindings(md::Settings& settings);
+// The controller button bound to an action: its default while none is stored, nullopt when unbound.
+std::optional<md::GamepadButton> boundButton(const md::Settings& settings, std::string_view action);
+void bindButton(md::Settings& settings, std::string_view action, std::optional<md::GamepadButton> button);
+void resetButtonBindings(md::Settings& settings);
+// The virtual axis a controller button bound to Fire or Respawn holds (the HUD reads it).
+inline constexpr const char* kFireAxis = "Fire";
+inline constexpr const char* kRespawnAxis = "Respawn";
 
-// Puts what the store holds into effect: the keyboard axes of the bindings, the graphics quality
+// Puts what the store holds into effect: the keyboard axes of the bindings, the controller's
+// bindings (the input's gamepad table: each bound button holds its action's virtual axes), the graphics quality
 // for the engine's particle systems and fog, the UI scale, and the chase cameras' calm. Called
 // when a level or the menu starts and after each change.
 void applyPlayerSettings(md::Engine& engine);

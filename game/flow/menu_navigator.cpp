@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
+#include "game/flow/settings_panel.h"
 #include "game/level/ui_controller.h"
 #include "packages/crossinput/axis_touch_button.h"
 
@@ -118,7 +119,12 @@ void MenuNavigator::update() {
         {md::Key::Up, {0, -1}}, {md::Key::Down, {0, 1}}, {md::Key::Left, {-1, 0}}, {md::Key::Right, {1, 0}}};
     for (auto& [key, direction] : arrows)
         if (in.keyDown(key)) move(buttons, direction);
-    if (focused_ && (in.keyDown(md::Key::Return) || in.keyDown(md::Key::Space))) press(*focused_);
+    // While a rebind waits for its key or button, that press is the binding's, not a click.
+    for (auto* settingsPanel : engine().findObjectsOfType<SettingsPanel>())
+        if (settingsPanel->takesPresses()) return;
+    const bool pressed =
+        in.keyDown(md::Key::Return) || in.keyDown(md::Key::Space) || in.gamepadButtonDown(md::GamepadButton::A);
+    if (focused_ && pressed) press(*focused_);
     if (in.keyDown(md::Key::Backspace))
         for (auto& back : backButtons)
             if (back && reachable(*back)) {

@@ -2,7 +2,8 @@
 // Menus and panels a keyboard or game controller can drive: the buttons a finger could press now
 // (shown, interactable, not covered) take the focus in turn. The arrow keys (a controller's d-pad)
 // move it to the nearest button that way, Return or Space (A) presses the focused one through the
-// normal hit test, and Backspace (B) presses the first of `backButtons` that is showing. The
+// normal hit test (not while the settings panel waits for a binding's key or button), and
+// Backspace (B) presses the first of `backButtons` that is showing. The
 // mouse over a button focuses it too, so hovering shows the same look: the focused button's image
 // is lit. In a level it keeps out of the way while the game is played (the arrows steer then),
 // and drives the start, pause, complete and fail panels.

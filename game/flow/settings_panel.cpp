@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/audio_system.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/common/player_settings.h"
@@ -31,6 +33,26 @@ std::string upper(std::string_view s) {
 
 void setText(const md::Handle<md::Text>& t, const std::string& s) {
     if (t) t->text = s;
+}
+
+// A controller button as the panel shows it ("A", "LB", "D-PAD UP").
+std::string buttonLabel(std::optional<md::GamepadButton> button) {
+    if (!button) return "NONE";
+    switch (*button) {
+        case md::GamepadButton::LeftShoulder: return "LB";
+        case md::GamepadButton::RightShoulder: return "RB";
+        case md::GamepadButton::DpadUp: return "D-PAD UP";
+        case md::GamepadButton::DpadDown: return "D-PAD DOWN";
+        case md::GamepadButton::DpadLeft: return "D-PAD LEFT";
+        case md::GamepadButton::DpadRight: return "D-PAD RIGHT";
+        default: return upper(md::gamepadButtonName(*button));
+    }
+}
+
+// A volume setting as the sound hears it: 0..1, 1 while unset or unreadable.
+float storedVolume(const md::Settings& s, const char* key) {
+    const float v = s.getFloat(key, 1);
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
 }
 
 // A step along a row of choices, wrapping round at either end.
@@ -121,6 +143,25 @@ void SettingsPanel::changeUiScale(int step) {
     changed();
 }
 
+void SettingsPanel::changeVolume(const char* key, int step) {
+    // Whole tens of per cent, so repeated steps land on 0 and 100 exactly.
+    const float tenths =
+        std::clamp(std::round(storedVolume(settings(), key) * 10) + static_cast<float>(step), 0.0f, 10.0f);
+    settings().setFloat(key, tenths / 10);
+    changed();
+}
+
+void SettingsPanel::changeMasterVolume(int step) { changeVolume(md::sound_settings::kMasterVolume, step); }
+void SettingsPanel::changeMusicVolume(int step) { changeVolume(md::sound_settings::kMusicVolume, step); }
+void SettingsPanel::changeEffectsVolume(int step) { changeVolume(md::sound_settings::kEffectsVolume, step); }
+
+void SettingsPanel::toggleMute() {
+    // The same setting the M key flips.
+    md::Settings& s = settings();
+    s.setInt(md::sound_settings::kMuted, s.getInt(md::sound_settings::kMuted, 0) != 0 ? 0 : 1);
+    changed();
+}
+
 bool SettingsPanel::knownAction(const std::string& action) {
     for (const KeyAction& a : kKeyActions)
         if (a.name == action) return true;
@@ -137,32 +178,65 @@ void SettingsPanel::rebind(std::string action) {
 void SettingsPanel::unbind(const std::string& action) {
     if (!knownAction(action)) return;
     listening_.clear();
-    bindKey(settings(), action, md::Key::None);
+    if (gamepad_) bindButton(settings(), action, std::nullopt);
+    else bindKey(settings(), action, md::Key::None);
     changed();
 }
 
 void SettingsPanel::resetKeys() {
     listening_.clear();
-    resetKeyBindings(settings());
+    if (gamepad_) resetButtonBindings(settings());
+    else resetKeyBindings(settings());
     changed();
 }
 
-void SettingsPanel::update() {
-    if (listening_.empty() || !Panel || !Panel->activeInHierarchy()) return;
+void SettingsPanel::toggleDevice() {
+    listening_.clear();
+    gamepad_ = !gamepad_;
+    refresh();
+}
+
+bool SettingsPanel::takesPresses() const { return !listening_.empty() || boundInFrame_ == time().frameCount(); }
+
+void SettingsPanel::bound() {
+    listening_.clear();
+    boundInFrame_ = time().frameCount();
+    changed();
+}
+
+void SettingsPanel::listenForKey() {
     // Escape keeps the binding as it was; any other key that goes down becomes the new one.
-    if (input().keyDown(md::Key::Escape)) {
-        listening_.clear();
-        refresh();
-        return;
-    }
     for (int k = 1; k < static_cast<int>(md::Key::Count); ++k) {
         auto key = static_cast<md::Key>(k);
         if (!input().keyDown(key)) continue;
         bindKey(settings(), listening_, key);
-        listening_.clear();
-        changed();
-        return;
+        return bound();
     }
+}
+
+void SettingsPanel::listenForButton() {
+    // Back (as Escape) keeps the binding; Start stays the button that presses the panels' buttons.
+    using B = md::GamepadButton;
+    if (input().gamepadButtonDown(B::Back)) {
+        listening_.clear();
+        return refresh();
+    }
+    for (size_t i = 0; i < md::kGamepadButtons; ++i) {
+        auto button = static_cast<B>(i);
+        if (button == B::Back || button == B::Start || !input().gamepadButtonDown(button)) continue;
+        bindButton(settings(), listening_, button);
+        return bound();
+    }
+}
+
+void SettingsPanel::update() {
+    if (listening_.empty() || !Panel || !Panel->activeInHierarchy()) return;
+    if (input().keyDown(md::Key::Escape)) {
+        listening_.clear();
+        return refresh();
+    }
+    if (gamepad_) listenForButton();
+    else listenForKey();
 }
 
 void SettingsPanel::refresh() {
@@ -175,11 +249,25 @@ void SettingsPanel::refresh() {
     setText(graphicsValue, upper(graphicsPresetName(storedGraphicsPreset(s))));
     setText(motionValue, reducedMotion(s) ? "ON" : "OFF");
     setText(uiScaleValue, std::to_string(static_cast<int>(std::lround(storedUiScale(s) * 100))) + " %");
+    auto percent = [&](const char* key) {
+        return std::to_string(static_cast<int>(std::lround(storedVolume(s, key) * 100))) + " %";
+    };
+    setText(masterVolumeValue, percent(md::sound_settings::kMasterVolume));
+    setText(musicVolumeValue, percent(md::sound_settings::kMusicVolume));
+    setText(effectsVolumeValue, percent(md::sound_settings::kEffectsVolume));
+    setText(muteValue, s.getInt(md::sound_settings::kMuted, 0) != 0 ? "MUTED" : "ON");
     for (size_t i = 0; i < keyValues.size() && i < kKeyActions.size(); ++i) {
-        md::Key k = boundKey(s, kKeyActions[i].name);
-        setText(keyValues[i], listening_ == kKeyActions[i].name ? "press a key" : upper(md::keyName(k)));
+        const char* action = kKeyActions[i].name;
+        std::string shown = gamepad_ ? buttonLabel(boundButton(s, action)) : upper(md::keyName(boundKey(s, action)));
+        if (listening_ == action) shown = gamepad_ ? "press a button" : "press a key";
+        setText(keyValues[i], shown);
     }
-    setText(prompt, listening_.empty() ? "" : "Press the key for " + listening_ + " (Escape keeps the one it has)");
+    setText(deviceValue, gamepad_ ? "GAMEPAD" : "KEYS");
+    setText(resetLabel, gamepad_ ? "RESET BUTTONS" : "RESET KEYS");
+    std::string ask = gamepad_
+                          ? "Press the controller button for " + listening_ + " (Back or Escape keeps the one it has)"
+                          : "Press the key for " + listening_ + " (Escape keeps the one it has)";
+    setText(prompt, listening_.empty() ? "" : ask);
 }
 
 void SettingsPanel::reflect(md::Reflector<SettingsPanel>& r) {
@@ -192,7 +280,13 @@ void SettingsPanel::reflect(md::Reflector<SettingsPanel>& r) {
         .field<&SettingsPanel::graphicsValue>("graphicsValue")
         .field<&SettingsPanel::motionValue>("motionValue")
         .field<&SettingsPanel::uiScaleValue>("uiScaleValue")
+        .field<&SettingsPanel::masterVolumeValue>("masterVolumeValue")
+        .field<&SettingsPanel::musicVolumeValue>("musicVolumeValue")
+        .field<&SettingsPanel::effectsVolumeValue>("effectsVolumeValue")
+        .field<&SettingsPanel::muteValue>("muteValue")
         .field<&SettingsPanel::prompt>("prompt")
+        .field<&SettingsPanel::deviceValue>("deviceValue")
+        .field<&SettingsPanel::resetLabel>("resetLabel")
         .field<&SettingsPanel::keyValues>("keyValues")
         .op<&SettingsPanel::open>("open")
         .op<&SettingsPanel::close>("close")
@@ -203,9 +297,14 @@ void SettingsPanel::reflect(md::Reflector<SettingsPanel>& r) {
         .op<&SettingsPanel::changeGraphics>("changeGraphics")
         .op<&SettingsPanel::toggleReducedMotion>("toggleReducedMotion")
         .op<&SettingsPanel::changeUiScale>("changeUiScale")
+        .op<&SettingsPanel::changeMasterVolume>("changeMasterVolume")
+        .op<&SettingsPanel::changeMusicVolume>("changeMusicVolume")
+        .op<&SettingsPanel::changeEffectsVolume>("changeEffectsVolume")
+        .op<&SettingsPanel::toggleMute>("toggleMute")
         .op<&SettingsPanel::rebind>("rebind")
         .op<&SettingsPanel::unbind>("unbind")
-        .op<&SettingsPanel::resetKeys>("resetKeys");
+        .op<&SettingsPanel::resetKeys>("resetKeys")
+        .op<&SettingsPanel::toggleDevice>("toggleDevice");
 }
 
 }  // namespace game

@@ -7,7 +7,9 @@ namespace game {
 void SplashSkip::awake() { seenBefore_ = settings().getInt(MenuControllers::kSplashSeenKey, 0) == 1; }
 
 void SplashSkip::update() {
-    if (!seenBefore_ || !(input().primaryPointerDown() || input().anyKeyDown())) return;
+    // Any controller button too: those bound to driving press no key.
+    const md::Input& in = input();
+    if (!seenBefore_ || !(in.primaryPointerDown() || in.anyKeyDown() || in.anyGamepadButtonDown())) return;
     if (auto* menu = gameObject().get<MenuControllers>()) menu->skipSplashPage();
 }
 

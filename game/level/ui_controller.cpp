@@ -13,6 +13,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_records.h"
 #include "packages/crossinput/axis_touch_button.h"
+#include "packages/crossinput/cross_input.h"
 #include "packages/uitween/panel_tween.h"
 
 namespace game {
@@ -31,10 +32,12 @@ void UIController::start() {
 }
 
 void UIController::update() {
-    // Once a frame for as long as each key is held (L and E unless the player bound others).
+    // Once a frame for as long as each key or controller button is held (L and E, X and Y, unless
+    // the player bound others); a bound controller button holds the action's virtual axis.
     md::Key fire = boundKey(settings(), "Fire"), respawn = boundKey(settings(), "Respawn");
-    if (fire != md::Key::None && input().key(fire)) FireMissile();
-    if (respawn != md::Key::None && input().key(respawn)) btn_Respawn();
+    pkg::CrossInput& cross = pkg::CrossInput::of(engine());
+    if ((fire != md::Key::None && input().key(fire)) || cross.axis(kFireAxis) > 0) FireMissile();
+    if ((respawn != md::Key::None && input().key(respawn)) || cross.axis(kRespawnAxis) > 0) btn_Respawn();
 }
 
 void UIController::sendLevelEvent(const char* name, const char* parameter) {

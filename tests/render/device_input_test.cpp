@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/device_input.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/text.h"
+#include "game/common/player_settings.h"
+#include "game/flow/settings_panel.h"
 #include "packages/crossinput/cross_input.h"
 #include "tests/support/test_engine.h"
 
@@ -137,6 +140,84 @@ TEST(GamepadControls, StartClicksTheShownButtonThatGoesOnThroughTheHitTest) {
     controls.apply(with({GamepadButton::Start}));
     t.frames(1);
     EXPECT_EQ(text(), "paused");
+}
+
+// A level's HUD, whose settings panel binds the controller's buttons.
+constexpr const char* kHudLevel = R"({"objects": [
+  {"template": "HUD"},
+  {"name": "Level", "components": [{"type": "GameManager", "_threeStars": 60, "_twoStars": 90}]}
+]})";
+
+TEST(GamepadControls, AButtonIsReboundOnTheSettingsPanelByPressingItNoneUnbindsAndResetRestores) {
+    md::test::TestEngine t({}, MD_SOURCE_CONTENT);
+    t.load(kHudLevel, "Level-1", 1);
+    t.frames(1);
+    GamepadControls controls(t.engine());
+    auto& cross = pkg::CrossInput::of(t.engine());
+    auto* panel = t.engine().findObjectOfType<game::SettingsPanel>();
+    ASSERT_NE(panel, nullptr);
+    // What the axis reads while the button is held, once it is let go again.
+    auto axisWith = [&](GamepadButton b, const char* axis) {
+        controls.apply(with({b}));
+        t.frames(1);
+        float v = cross.axis(axis);
+        controls.apply(with({}));
+        t.frames(1);
+        return v;
+    };
+    auto press = [&](GamepadButton b) {
+        controls.apply(with({b}));
+        t.frames(1);
+        controls.apply(with({}));
+        t.frames(1);
+    };
+    // The defaults: X fires, A is the hand-brake, the shoulder is no driving button.
+    EXPECT_EQ(axisWith(GamepadButton::X, "Fire"), 1);
+    EXPECT_EQ(axisWith(GamepadButton::A, "Jump"), 1);
+    EXPECT_EQ(axisWith(GamepadButton::LeftShoulder, "Accelerate"), 0);
+
+    panel->open();
+    panel->toggleDevice();
+    EXPECT_EQ(panel->deviceValue->text, "GAMEPAD");
+    EXPECT_EQ(panel->keyValues[5]->text, "X");
+    panel->rebind("Fire");
+    EXPECT_EQ(panel->keyValues[5]->text, "press a button");
+    press(GamepadButton::LeftShoulder);
+    EXPECT_EQ(panel->listening(), "");
+    EXPECT_EQ(t.engine().settings().getString("Pad.Fire"), "LeftShoulder");
+    EXPECT_EQ(panel->keyValues[5]->text, "LB");
+    EXPECT_EQ(axisWith(GamepadButton::LeftShoulder, "Fire"), 1);
+    EXPECT_EQ(axisWith(GamepadButton::X, "Fire"), 0);
+    EXPECT_EQ(axisWith(GamepadButton::A, "Jump"), 1) << "the others keep theirs";
+
+    panel->rebind("Accelerate");  // Back keeps the binding it had (none)
+    press(GamepadButton::Back);
+    EXPECT_FALSE(game::boundButton(t.engine().settings(), "Accelerate"));
+    panel->rebind("Accelerate");  // a button for a pedal holds its axes as the trigger would
+    press(GamepadButton::X);
+    EXPECT_EQ(axisWith(GamepadButton::X, "Accelerate"), 1);
+    EXPECT_EQ(axisWith(GamepadButton::X, "Vertical"), 1);
+
+    panel->unbind("Handbrake");
+    EXPECT_EQ(panel->keyValues[4]->text, "NONE");
+    EXPECT_EQ(axisWith(GamepadButton::A, "Jump"), 0);
+    t.engine().input().queueKey(Key::Space, true);  // the keyboard's binding is its own
+    t.frames(1);
+    EXPECT_EQ(t.engine().input().axis("Jump"), 1);
+    t.engine().input().queueKey(Key::Space, false);
+    t.frames(1);
+
+    panel->resetKeys();  // the gamepad column: its buttons only
+    EXPECT_FALSE(t.engine().settings().hasKey("Pad.Fire"));
+    EXPECT_EQ(axisWith(GamepadButton::X, "Fire"), 1);
+    EXPECT_EQ(axisWith(GamepadButton::X, "Accelerate"), 0);
+    EXPECT_EQ(axisWith(GamepadButton::A, "Jump"), 1);
+    EXPECT_EQ(axisWith(GamepadButton::LeftShoulder, "Fire"), 0);
+    // The menus' buttons are not the player's to bind away: B is still back, the d-pad the arrows.
+    controls.apply(with({GamepadButton::B, GamepadButton::DpadUp}));
+    t.frames(1);
+    EXPECT_TRUE(t.engine().input().keyDown(Key::Backspace));
+    EXPECT_TRUE(t.engine().input().keyDown(Key::Up));
 }
 
 TEST(TiltStandIn, LeansWithTheSteeringKeysAndLeavesATimelinesTiltAloneAtRest) {

@@ -1,4 +1,5 @@
-// The menus driven by the keyboard (a controller's d-pad, A and B press the same keys), the
+// The menus driven by the keyboard and a controller (its d-pad and B press the arrow keys and
+// Backspace; A presses as Return does), the
 // focus look that hovering shows too, and skipping the splash once it has been seen.
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
 #include "game/flow/menu_navigator.h"
+#include "game/flow/settings_panel.h"
 #include "game/level/game_manager.h"
 #include "game/level/ui_controller.h"
 #include "tests/support/test_engine.h"
@@ -28,6 +30,19 @@ protected:
         t->input().queueKey(k, true);
         t.frames(1);
         t->input().queueKey(k, false);
+        t.frames(1);
+    }
+    // A controller's button as the device layer reports it (with no key: A is bound to driving).
+    void pad(GamepadButton b) {
+        t->input().queueGamepadButton(b, true);
+        t.frames(1);
+        t->input().queueGamepadButton(b, false);
+        t.frames(1);
+    }
+    void hover(const std::string& path) {
+        auto rect = UiSystem::of(t.engine())->screenRect(*t->find(path));
+        ASSERT_TRUE(rect) << path;
+        t->input().queueMouseMove(rect->center());
         t.frames(1);
     }
     std::string focused() {
@@ -53,14 +68,14 @@ TEST_F(MenuNavigation, TheKeyboardGoesFromTheMainMenuThroughTheSelectionIntoLeve
     EXPECT_EQ(focused(), "MenuCanvas/MainMenu/SettingsButton");
     key(Key::Left);
     EXPECT_EQ(focused(), "MenuCanvas/MainMenu/Buttons/Play");
-    key(Key::Return);
+    key(Key::Space);
     t.run(9);  // the selection comes 7.75 s after Play, and its fade from black is over a second later
     ASSERT_TRUE(shown("MenuCanvas/LevelSelect"));
     key(Key::Down);
     EXPECT_EQ(focused(), "MenuCanvas/LevelSelect/Panel_Anim/Level1") << "locked levels take no focus";
     key(Key::Right);
     EXPECT_EQ(focused(), "MenuCanvas/LevelSelect/Panel_Anim/Level1");
-    key(Key::Space);  // a controller's A
+    pad(GamepadButton::A);
     t.run(7.2);
     EXPECT_EQ(t->activeSceneName(), "Level-1");
 }
@@ -83,6 +98,23 @@ TEST_F(MenuNavigation, BackspaceGoesBackTheFocusIsLitAndHoveringFocusesToo) {
     EXPECT_TRUE(shown("MenuCanvas/MainMenu"));
     EXPECT_FALSE(shown("MenuCanvas/LevelSelect"));
     EXPECT_EQ(back.color, before) << "the look goes with the focus";
+}
+
+TEST_F(MenuNavigation, TheControllerButtonARebindTakesIsNotAlsoAPressOfTheFocusedButton) {
+    menu("MainMenu");
+    t.run(1.1);
+    auto* panel = t->findObjectOfType<game::SettingsPanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->open();
+    panel->toggleDevice();
+    hover("MenuCanvas/SettingsPanel/SettingsPage/Content/RebindFire");
+    pad(GamepadButton::A);  // presses REBIND
+    t.frames(1);
+    ASSERT_EQ(panel->listening(), "Fire");
+    pad(GamepadButton::A);  // the new button: it must not press REBIND again
+    t.frames(2);
+    EXPECT_EQ(panel->listening(), "");
+    EXPECT_EQ(t->settings().getString("Pad.Fire"), "A");
 }
 
 TEST_F(MenuNavigation, InPlayTheArrowsSteerAndThePausePanelTakesThemAgain) {

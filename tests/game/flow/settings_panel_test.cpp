@@ -2,6 +2,7 @@
 // keyboard bindings rebound by a key press, unbound with NONE and reset.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_system.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/log/log.h"
 #include "engine/scene/content_library.h"
@@ -91,6 +92,44 @@ TEST_F(SettingsPanelTest, EachSettingIsStoredInEffectAtOnceAndKeptForTheNextRun)
     panel(*t).open();
     EXPECT_EQ(panel(*t).graphicsValue->text, "LOW");
     EXPECT_EQ(panel(*t).motionValue->text, "ON");
+}
+
+TEST_F(SettingsPanelTest, TheSoundRowsChangeTheirKeysAreHeardAtOnceAndKeptForTheNextRun) {
+    {
+        auto t = run();
+        AudioSystem* audio = AudioSystem::install(t->engine(), AudioOutput::Memory);
+        ASSERT_NE(audio, nullptr);
+        game::SettingsPanel& p = panel(*t);
+        p.open();
+        EXPECT_EQ(p.masterVolumeValue->text, "100 %");
+        EXPECT_EQ(p.muteValue->text, "ON");
+        p.changeMasterVolume(1);  // held at 100 %
+        for (int i = 0; i < 3; ++i) p.changeMasterVolume(-1);
+        for (int i = 0; i < 12; ++i) p.changeMusicVolume(-1);  // held at 0
+        p.changeEffectsVolume(-1);
+        EXPECT_EQ(p.masterVolumeValue->text, "70 %");
+        EXPECT_EQ(p.musicVolumeValue->text, "0 %");
+        EXPECT_EQ(p.effectsVolumeValue->text, "90 %");
+        // The mix uses them from the next frame on.
+        EXPECT_NEAR(audio->channelVolume(AudioChannel::Effects), 0.63f, 1e-5);
+        EXPECT_FLOAT_EQ(audio->channelVolume(AudioChannel::Music), 0);
+        p.toggleMute();
+        EXPECT_EQ(p.muteValue->text, "MUTED");
+        EXPECT_TRUE(audio->muted());
+        EXPECT_FLOAT_EQ(audio->channelVolume(AudioChannel::Effects), 0);
+    }
+    auto t = run();
+    const Settings& s = (*t)->settings();
+    EXPECT_FLOAT_EQ(s.getFloat("MasterVolume"), 0.7f);
+    EXPECT_FLOAT_EQ(s.getFloat("MusicVolume"), 0);
+    EXPECT_FLOAT_EQ(s.getFloat("EffectsVolume"), 0.9f);
+    EXPECT_EQ(s.getInt("SoundMuted"), 1);
+    game::SettingsPanel& p = panel(*t);
+    p.open();
+    EXPECT_EQ(p.effectsVolumeValue->text, "90 %");
+    p.toggleMute();  // unmutes, as M would
+    EXPECT_EQ((*t)->settings().getInt("SoundMuted"), 0);
+    EXPECT_EQ(p.muteValue->text, "ON");
 }
 
 TEST_F(SettingsPanelTest, TheWheelAndTiltSteerPastTheDeadZoneWithTheSensitivity) {
