@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_system.h"
+#include "game/controls/clay_shader.h"
 #include "packages/vehicle/chase_camera.h"
 
 namespace game {
@@ -62,6 +63,8 @@ GraphicsQuality qualityOf(GraphicsPreset p) {
 
 bool reducedMotion(const md::Settings& settings) { return settings.getInt(player_keys::kReducedMotion, 0) == 1; }
 
+bool clayLook(const md::Settings& settings) { return settings.getInt(player_keys::kClayLook, 0) == 1; }
+
 float storedUiScale(const md::Settings& settings) {
     return std::clamp(finiteOr(settings.getFloat(player_keys::kUiScale, 1), 1), kMinUiScale, kMaxUiScale);
 }
@@ -105,6 +108,7 @@ void applyPlayerSettings(md::Engine& engine) {
     in.defineAxis({"Jump", handbrake == md::Key::None ? std::vector<md::Key>{} : std::vector<md::Key>{handbrake}, {}});
 
     for (auto* camera : engine.findObjectsOfType<pkg::ChaseCamera>()) camera->calm = reducedMotion(s);
+    for (auto* effect : engine.findObjectsOfType<Clay_Shader>()) effect->setEnabled(clayLook(s));
 }
 
 }  // namespace game

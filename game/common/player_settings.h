@@ -8,6 +8,7 @@
 //   "GraphicsPreset"   low, medium or high (high): particle density and fog distance
 //   "ReducedMotion"    0 or 1 (0): no camera shake, a calmer chase camera
 //   "UiScale"          0.8 .. 1.2 (1): the size of every menu, panel and HUD element
+//   "ClayLook"         0 or 1 (0): the clay picture on the cameras that carry a Clay_Shader
 //   "Key.<action>"     a key name or "None": the keyboard binding of a driving action
 // The defaults leave everything as the game plays without them.
 #include <array>
@@ -31,6 +32,7 @@ inline constexpr const char* kTiltNeutral = "TiltNeutral";
 inline constexpr const char* kGraphicsPreset = "GraphicsPreset";
 inline constexpr const char* kReducedMotion = "ReducedMotion";
 inline constexpr const char* kUiScale = "UiScale";
+inline constexpr const char* kClayLook = "ClayLook";
 }  // namespace player_keys
 
 struct SteeringFeel {
@@ -56,6 +58,7 @@ struct GraphicsQuality {
 GraphicsQuality qualityOf(GraphicsPreset p);
 
 bool reducedMotion(const md::Settings& settings);
+bool clayLook(const md::Settings& settings);
 
 inline constexpr float kMinUiScale = 0.8f, kMaxUiScale = 1.2f;
 float storedUiScale(const md::Settings& settings);
@@ -78,7 +81,8 @@ void bindKey(md::Settings& settings, std::string_view action, md::Key key);
 void resetKeyBindings(md::Settings& settings);
 
 // Puts what the store holds into effect: the keyboard axes of the bindings, the graphics quality
-// for the engine's particle systems and fog, the UI scale, and the chase cameras' calm. Called
+// for the engine's particle systems and fog, the UI scale, the chase cameras' calm and the clay
+// look (a scene's Clay_Shader is switched on or off by the setting, whatever the scene says). Called
 // when a level or the menu starts and after each change.
 void applyPlayerSettings(md::Engine& engine);
 
