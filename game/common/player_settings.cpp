@@ -8,7 +8,6 @@
 #include "engine/input/input.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_system.h"
-#include "game/controls/clay_shader.h"
 #include "packages/vehicle/chase_camera.h"
 
 namespace game {
@@ -108,7 +107,6 @@ void applyPlayerSettings(md::Engine& engine) {
     in.defineAxis({"Jump", handbrake == md::Key::None ? std::vector<md::Key>{} : std::vector<md::Key>{handbrake}, {}});
 
     for (auto* camera : engine.findObjectsOfType<pkg::ChaseCamera>()) camera->calm = reducedMotion(s);
-    for (auto* effect : engine.findObjectsOfType<Clay_Shader>()) effect->setEnabled(clayLook(s));
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 //   "GraphicsPreset"   low, medium or high (high): particle density and fog distance
 //   "ReducedMotion"    0 or 1 (0): no camera shake, a calmer chase camera
 //   "UiScale"          0.8 .. 1.2 (1): the size of every menu, panel and HUD element
-//   "ClayLook"         0 or 1 (0): the clay picture on the cameras that carry a Clay_Shader
+//   "ClayLook"         0 or 1 (0): the clay picture on cameras with a Clay_Shader (game/controls/clay_look_switch.h)
 //   "Key.<action>"     a key name or "None": the keyboard binding of a driving action
 // The defaults leave everything as the game plays without them.
 #include <array>
@@ -81,8 +81,7 @@ void bindKey(md::Settings& settings, std::string_view action, md::Key key);
 void resetKeyBindings(md::Settings& settings);
 
 // Puts what the store holds into effect: the keyboard axes of the bindings, the graphics quality
-// for the engine's particle systems and fog, the UI scale, the chase cameras' calm and the clay
-// look (a scene's Clay_Shader is switched on or off by the setting, whatever the scene says). Called
+// for the engine's particle systems and fog, the UI scale, and the chase cameras' calm. Called
 // when a level or the menu starts and after each change.
 void applyPlayerSettings(md::Engine& engine);
 

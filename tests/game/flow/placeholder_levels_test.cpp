@@ -1,5 +1,5 @@
-// The stand-in levels 2 to 10: each loads, is won after its start, unlocks the next level and
-// leads back to the menu's level selection.
+// The stand-in levels among 2 to 10 (those still won by their "Win" object): each loads, is won after its start,
+// unlocks the next level and leads back to the menu's level selection.
 #include <gtest/gtest.h>
 
 #include "engine/ui/text.h"
@@ -17,6 +17,7 @@ TEST(PlaceholderLevels, EachIsWonAfterItsStartAndNextLeadsBackToTheLevelSelectio
         t->settings().setInt("showConsent", 1);  // answered: the menu asks no question
         ASSERT_TRUE(t->loadSceneNow("Level-" + std::to_string(level)));
         EXPECT_EQ(t->activeSceneBuildIndex(), level);
+        if (!t->find("Win")) continue;  // a built mission: its recorded playthroughs play it
         t.frames(1);
         auto& hud = *game::UIController::UC;
         EXPECT_EQ(hud.Txt_Chapter->text.rfind("Chapter " + std::to_string(level) + ": ", 0), 0u);
