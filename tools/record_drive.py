@@ -8,8 +8,9 @@ key events; the game knows nothing of this tool.
     python3 tools/record_drive.py --game build/release/app/missiondrive --scene Level-8 \
         --prefix opening.timeline --route route.json --start 20 --out drive.timeline
 
-route.json: {"points": [[x, z, speed], ...]}; the drive ends at the last point (or when --until
-seconds are reached), and the timeline gets a "quit" WAIT seconds later."""
+route.json: {"points": [[x, z, speed], ...], "targets": [[x, z], ...]}; the drive ends at the last
+point (or when --until seconds are reached), and the timeline gets a "quit" WAIT seconds later.
+A target 15 to 32 m straight ahead (within 0.7 m of the car's line) gets one tap of L (a missile)."""
 import argparse
 import json
 import math
@@ -83,7 +84,23 @@ def target_on_route(points, pos, progress, look):
         left -= d
         x, z = nx, nz
         i += 1
-    return best, (x, z), points[min(best + 1, len(points) - 1)][2]
+    return best, (x, z), braking_speed(points, best, pos)
+
+
+def braking_speed(points, best, pos, decel=5.0, horizon=120):
+    """The speed to keep now so that every point ahead is reached no faster than its own speed,
+    braking at `decel` m/s2."""
+    want = points[min(best + 1, len(points) - 1)][2]
+    px, pz = pos[0], pos[2]
+    dist = 0.0
+    for i in range(best + 1, len(points)):
+        x, z, v = points[i]
+        dist += math.hypot(x - px, z - pz)
+        px, pz = x, z
+        if dist > horizon:
+            break
+        want = min(want, math.sqrt(v * v + 2 * decel * dist))
+    return want
 
 
 def main():
@@ -99,7 +116,9 @@ def main():
     ap.add_argument("--car", default="PlayerCar")
     ap.add_argument("--out", required=True)
     a = ap.parse_args()
-    points = json.load(open(a.route))["points"]
+    route = json.load(open(a.route))
+    points = route["points"]
+    targets = [tuple(f) for f in route.get("targets", [])]
     events = [line.rstrip("\n") for line in open(a.prefix) if line.strip()]
     held = set()
     progress = 0
@@ -133,6 +152,11 @@ def main():
                 want_keys.add("S")
             elif speed < want - 0.5:
                 want_keys.add("W")
+            for f in list(targets):
+                dx, dz = f[0] - pos[0], f[1] - pos[2]
+                if 15 < dx * fwd[0] + dz * fwd[1] < 32 and abs(dx * fwd[1] - dz * fwd[0]) < 0.7:
+                    targets.remove(f)
+                    events += [f"{t:.2f} key down L", f"{t + 0.01:.2f} key up L"]
             for k in sorted(held - want_keys):
                 events.append(f"{t:.2f} key up {k}")
             for k in sorted(want_keys - held):
