@@ -10,7 +10,7 @@ key events; the game knows nothing of this tool.
 
 route.json: {"points": [[x, z, speed], ...], "targets": [[x, z], ...]}; the drive ends at the last
 point (or when --until seconds are reached), and the timeline gets a "quit" WAIT seconds later.
-A target 15 to 32 m straight ahead (within 0.7 m of the car's line) gets one tap of L (a missile)."""
+A target 15 to 32 m straight ahead (within 1.4 m of the car's line) gets one tap of L (a missile)."""
 import argparse
 import json
 import math
@@ -121,6 +121,7 @@ def main():
     targets = [tuple(f) for f in route.get("targets", [])]
     events = [line.rstrip("\n") for line in open(a.prefix) if line.strip()]
     held = set()
+    prev_yaw = None
     progress = 0
     t = a.start
     with tempfile.TemporaryDirectory() as work:
@@ -135,6 +136,10 @@ def main():
                 break
             err = math.degrees(math.atan2(aim[0] - pos[0], aim[1] - pos[2])) - yaw
             err = (err + 180) % 360 - 180
+            # Where the heading will be by the time a key takes hold: damps the weaving.
+            turning = ((yaw - prev_yaw + 180) % 360 - 180) / STEP if prev_yaw is not None else 0
+            prev_yaw = yaw
+            err -= turning * 0.3
             fwd = (math.sin(math.radians(yaw)), math.cos(math.radians(yaw)))
             blocked = False
             for o in others:
@@ -154,7 +159,7 @@ def main():
                 want_keys.add("W")
             for f in list(targets):
                 dx, dz = f[0] - pos[0], f[1] - pos[2]
-                if 15 < dx * fwd[0] + dz * fwd[1] < 32 and abs(dx * fwd[1] - dz * fwd[0]) < 0.7:
+                if 15 < dx * fwd[0] + dz * fwd[1] < 32 and abs(dx * fwd[1] - dz * fwd[0]) < 1.4:
                     targets.remove(f)
                     events += [f"{t:.2f} key down L", f"{t + 0.01:.2f} key up L"]
             for k in sorted(held - want_keys):
