@@ -84,6 +84,8 @@ GraphicsQuality qualityOf(GraphicsPreset p) {
 
 bool reducedMotion(const md::Settings& settings) { return settings.getInt(player_keys::kReducedMotion, 0) == 1; }
 
+bool clayLook(const md::Settings& settings) { return settings.getInt(player_keys::kClayLook, 0) == 1; }
+
 float storedUiScale(const md::Settings& settings) {
     return std::clamp(finiteOr(settings.getFloat(player_keys::kUiScale, 1), 1), kMinUiScale, kMaxUiScale);
 }

@@ -8,6 +8,7 @@
 //   "GraphicsPreset"   low, medium or high (high): particle density, fog distance, resolution
 //   "ReducedMotion"    0 or 1 (0): no camera shake, a calmer chase camera
 //   "UiScale"          0.8 .. 1.2 (1): the size of every menu, panel and HUD element
+//   "ClayLook"         0 or 1 (0): the clay picture on cameras with a Clay_Shader (game/controls/clay_look_switch.h)
 //   "Key.<action>"     a key name or "None": the keyboard binding of a driving action
 //   "Pad.<action>"     a controller button name ("A", "DpadUp", ...) or "None": its gamepad binding
 // The defaults leave everything as the game plays without them.
@@ -33,6 +34,7 @@ inline constexpr const char* kTiltNeutral = "TiltNeutral";
 inline constexpr const char* kGraphicsPreset = "GraphicsPreset";
 inline constexpr const char* kReducedMotion = "ReducedMotion";
 inline constexpr const char* kUiScale = "UiScale";
+inline constexpr const char* kClayLook = "ClayLook";
 }  // namespace player_keys
 
 struct SteeringFeel {
@@ -59,6 +61,7 @@ struct GraphicsQuality {
 GraphicsQuality qualityOf(GraphicsPreset p);
 
 bool reducedMotion(const md::Settings& settings);
+bool clayLook(const md::Settings& settings);
 
 inline constexpr float kMinUiScale = 0.8f, kMaxUiScale = 1.2f;
 float storedUiScale(const md::Settings& settings);

@@ -7,6 +7,7 @@
 #include "game/controls/basic_input.h"
 #include "game/controls/camera_shaker.h"
 #include "game/controls/capture_screen.h"
+#include "game/controls/clay_look_switch.h"
 #include "game/controls/clay_shader.h"
 #include "game/controls/fire_works.h"
 #include "game/controls/mini_map.h"
@@ -23,6 +24,7 @@ namespace game {
 
 void registerControlsClasses(md::Registry& registry) {
     registry.add<BasicInput>("BasicInput");
+    registry.add<ClayLookSwitch>("ClayLookSwitch");
     registry.add<VehicleStandardInput>("VehicleStandardInput");
     registry.add<AirborneStuntDetector>("AirborneStuntDetector");
     registry.add<MobileInput>("MobileInput");

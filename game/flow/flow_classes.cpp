@@ -12,6 +12,7 @@
 #include "game/flow/sc_manager.h"
 #include "game/flow/settings_panel.h"
 #include "game/flow/splash_skip.h"
+#include "game/flow/story_over_banner.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void registerFlowClasses(md::Registry& registry) {
     registry.add<SettingsPanel>("SettingsPanel");
     registry.add<MenuNavigator>("MenuNavigator");
     registry.add<SplashSkip>("SplashSkip");
+    registry.add<StoryOverBanner>("StoryOverBanner");
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // "ShowAds" switch. The player has answered the consent question with Yes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
@@ -31,9 +33,11 @@ protected:
         t.run(2.5);
         ASSERT_EQ(t.log().count("Consent Given as True"), 1);
     }
-    // Level 8 (a stand-in level) from its start panel to its end panel.
-    void playStandInLevel(bool win) {
-        ASSERT_TRUE(t->loadSceneNow("Level-8"));
+    // A stand-in level (tests/fixtures/ads/stand-in-level.json: the HUD, a level manager and a
+    // win three seconds after START) from its start panel to its end panel, as build index 8.
+    void playLevelToItsEnd(bool win) {
+        std::ifstream in(MD_TEST_FIXTURES "/ads/stand-in-level.json");
+        ASSERT_TRUE(t->loadSceneFromJson("Level-8", nlohmann::json::parse(in), 8));
         t.run(1);
         game::UIController::UC->Btn_LevelStart();
         if (!win) game::GameManager::GM->callLevelFail("Test");
@@ -71,7 +75,7 @@ TEST_F(AdsInGame, TheEndOfALevelShowsAnInterstitialOverThePanelThatThePlayerClos
                                "Interstitial for Fail", "HUD/Level_Fail/Panel_Anim/Restart"}}) {
         SCOPED_TRACE(c.request);
         openMenu();
-        playStandInLevel(c.win);
+        playLevelToItsEnd(c.win);
         ASSERT_EQ(t.log().count(c.request), 1);
         EXPECT_EQ(t.log().count(c.shown), 1);
         ASSERT_TRUE(cardShown());
@@ -126,7 +130,7 @@ TEST_F(AdsInGame, APlacementsRotationAndItsFallBackAsTheLogTellsThem) {
 TEST_F(AdsInGame, ShowAdsOneShowsNothingAtTheEndOfALevel) {
     t->settings().setInt("ShowAds", 1);
     openMenu();
-    playStandInLevel(true);
+    playLevelToItsEnd(true);
     ASSERT_TRUE(game::UIController::UC->Level_Complete->activeSelf());
     EXPECT_EQ(t.log().count("Complete adssss"), 0);
     EXPECT_FALSE(cardShown());

@@ -1,6 +1,8 @@
 // The clay image effect and the screenshot taker, against a stand-in renderer.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/setup/engine_setup.h"
 #include "game/common/settings_keys.h"
 #include "game/controls/capture_screen.h"
@@ -236,4 +238,45 @@ TEST(CaptureHeadless, WithoutARendererTheShotIsSkippedWithALogLineAndTheNumberMo
     t.frames(1);
     EXPECT_TRUE(t.log().contains("screenshot Screenshot1.png skipped: there is no renderer"));
     EXPECT_EQ(t->settings().getInt(game::keys::kScreenshot), 2);
+}
+
+namespace {
+
+// A camera with the effect and the player's switch for it.
+const char* kClayCamera = R"({"objects": [{"name": "Camera", "tag": "MainCamera", "components": [
+    {"type": "Camera"}, {"type": "Clay_Shader", "Threshold": 0.3}, {"type": "ClayLookSwitch"}]}]})";
+
+}  // namespace
+
+TEST_F(ClayTest, TheLookIsOnOnlyWhileThePlayerHasChosenIt) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored;
+        bool on;
+    };
+    for (Case c : {Case{"nothing stored", std::nullopt, false}, Case{"chosen", 1, true}, Case{"turned off", 0, false},
+                   Case{"an unknown value", 7, false}}) {
+        SCOPED_TRACE(c.name);
+        engine_->settings().deleteKey("ClayLook");
+        if (c.stored) engine_->settings().setInt("ClayLook", *c.stored);
+        ASSERT_TRUE(engine_->loadSceneFromJson("Test", nlohmann::json::parse(kClayCamera)));
+        engine_->tick(kDt);
+        EXPECT_EQ(engine_->findObjectOfType<Clay_Shader>()->enabled(), c.on);
+    }
+}
+
+TEST_F(ClayTest, ChangingTheChoiceShowsWithinAFrameOrTwo) {
+    engine_->settings().deleteKey("ClayLook");
+    ASSERT_TRUE(engine_->loadSceneFromJson("Test", nlohmann::json::parse(kClayCamera)));
+    engine_->tick(kDt);
+    Clay_Shader& clay = *engine_->findObjectOfType<Clay_Shader>();
+    EXPECT_FALSE(clay.enabled());
+    engine_->settings().setInt("ClayLook", 1);
+    engine_->tick(kDt);  // switched on; the effect finds its shader as it starts
+    EXPECT_TRUE(clay.enabled());
+    EXPECT_TRUE(render(clay).withMaterial);
+    engine_->settings().setInt("ClayLook", 0);
+    engine_->tick(kDt);
+    EXPECT_FALSE(clay.enabled());
+    EXPECT_FALSE(clay.SCMaterial.has_value());  // dropped with the look
 }

@@ -22,6 +22,7 @@ TEST(PlaceholderLevels, EachIsWonAfterItsStartAndNextLeadsBackToTheLevelSelectio
         t->settings().setInt("showConsent", 1);  // answered: the menu asks no question
         ASSERT_TRUE(t->loadSceneNow("Level-" + std::to_string(level)));
         EXPECT_EQ(t->activeSceneBuildIndex(), level);
+        if (!t->find("Win")) continue;  // a built mission: its recorded playthroughs play it
         t.frames(1);
         auto& hud = *game::UIController::UC;
         EXPECT_EQ(hud.Txt_Chapter->text.rfind("Chapter " + std::to_string(level) + ": ", 0), 0u);
