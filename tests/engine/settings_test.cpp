@@ -232,6 +232,9 @@ TEST_F(SettingsTest, ValuesWrittenByOneProcessAreReadByAnother) {
 
     s->setInt("lives", 2);
     s->setString("written by", "parent");
+    // Closed before the fork, the writes being durable already: a store's checkpoint worker may
+    // hold a lock at the moment of the fork, which the child would then wait on for ever.
+    s.reset();
     found = inChildProcess([&] {
         ChildChecks check;
         auto other = open();
