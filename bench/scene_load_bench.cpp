@@ -18,7 +18,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/scene/content_library.h"
 #include "engine/setup/engine_setup.h"
-#include "game/common/register_game.h"
+#include "game/register_game.h"
 #include "packages/common/packages_setup.h"
 
 namespace md::bench {

@@ -6,6 +6,14 @@
 namespace md {
 namespace {
 
+// "[3]", built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on `"[" + a temporary string`.
+std::string indexSegment(size_t index) {
+    std::string segment = "[";
+    segment += std::to_string(index);
+    segment += ']';
+    return segment;
+}
+
 using json = nlohmann::json;
 
 struct LineColumn {
@@ -70,7 +78,7 @@ private:
     std::string pendingSegment() const {
         if (frames_.empty()) return {};
         const Frame& top = frames_.back();
-        return top.array ? "[" + std::to_string(top.index) + "]" : top.key;
+        return top.array ? indexSegment(top.index) : top.key;
     }
     std::string pathTo(const std::string& last) const {
         std::string out;
@@ -142,7 +150,7 @@ std::string tooDeepAt(const json& root) {
                 if (it->is_structured()) pending.push_back({&*it, it.key(), step.depth + 1});
         } else if (n.is_array()) {
             for (size_t i = n.size(); i-- > 0;)
-                if (n[i].is_structured()) pending.push_back({&n[i], "[" + std::to_string(i) + "]", step.depth + 1});
+                if (n[i].is_structured()) pending.push_back({&n[i], indexSegment(i), step.depth + 1});
         }
     }
     return {};
