@@ -208,4 +208,14 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// Reads `j[key]` into `v` when the object has that key, with the key on the error path; a missing
+// key leaves `v` as it was (for records whose every key is optional).
+template <class T>
+void readOptionalKey(T& v, const json& j, const char* key, ReadContext& ctx) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    ReadContext::Scope scope(ctx, key);
+    Codec<T>::read(v, *it, ctx);
+}
+
 }  // namespace md

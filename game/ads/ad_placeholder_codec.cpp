@@ -12,14 +12,6 @@ constexpr std::array<const char*, 9> kKeys = {
     "rewardedAds", "rewardedFailAd",  "rewardedAdCallIndex", "bannerAd",
     "bigBannerAd"};
 
-template <class T>
-void readKey(T& v, const json& j, const char* key, ReadContext& ctx) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    ReadContext::Scope scope(ctx, key);
-    Codec<T>::read(v, *it, ctx);
-}
-
 }  // namespace
 
 void Codec<Placeholder>::read(Placeholder& v, const json& j, ReadContext& ctx) {
@@ -32,15 +24,15 @@ void Codec<Placeholder>::read(Placeholder& v, const json& j, ReadContext& ctx) {
             ctx.error(unknownNameMessage("field", key, std::vector<std::string>(kKeys.begin(), kKeys.end())));
         }
     }
-    readKey(v.adScene, j, "adScene", ctx);
-    readKey(v.interstitialAds, j, "interstitialAds", ctx);
-    readKey(v.interstitialFailAd, j, "interstitialFailAd", ctx);
-    readKey(v.interstitialAdCallIndex, j, "interstitialAdCallIndex", ctx);
-    readKey(v.rewardedAds, j, "rewardedAds", ctx);
-    readKey(v.rewardedFailAd, j, "rewardedFailAd", ctx);
-    readKey(v.rewardedAdCallIndex, j, "rewardedAdCallIndex", ctx);
-    readKey(v.bannerAd, j, "bannerAd", ctx);
-    readKey(v.bigBannerAd, j, "bigBannerAd", ctx);
+    md::readOptionalKey(v.adScene, j, "adScene", ctx);
+    md::readOptionalKey(v.interstitialAds, j, "interstitialAds", ctx);
+    md::readOptionalKey(v.interstitialFailAd, j, "interstitialFailAd", ctx);
+    md::readOptionalKey(v.interstitialAdCallIndex, j, "interstitialAdCallIndex", ctx);
+    md::readOptionalKey(v.rewardedAds, j, "rewardedAds", ctx);
+    md::readOptionalKey(v.rewardedFailAd, j, "rewardedFailAd", ctx);
+    md::readOptionalKey(v.rewardedAdCallIndex, j, "rewardedAdCallIndex", ctx);
+    md::readOptionalKey(v.bannerAd, j, "bannerAd", ctx);
+    md::readOptionalKey(v.bigBannerAd, j, "bigBannerAd", ctx);
 }
 
 json Codec<Placeholder>::write(const Placeholder& v) {

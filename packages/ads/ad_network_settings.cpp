@@ -23,14 +23,6 @@ bool knownKeysOnly(const json& j, const std::vector<std::string>& keys, ReadCont
     return true;
 }
 
-template <class T>
-void readKey(T& v, const json& j, const char* key, ReadContext& ctx) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    ReadContext::Scope scope(ctx, key);
-    Codec<T>::read(v, *it, ctx);
-}
-
 void atLeastZero(float v, const json& j, const char* key, ReadContext& ctx) {
     if (v >= 0 || !j.contains(key)) return;
     ReadContext::Scope scope(ctx, key);
@@ -41,12 +33,12 @@ void atLeastZero(float v, const json& j, const char* key, ReadContext& ctx) {
 
 void Codec<pkg::AdSimulation>::read(pkg::AdSimulation& v, const json& j, ReadContext& ctx) {
     if (!knownKeysOnly(j, {"fill", "fillChance", "seed", "loadSeconds", "showSeconds", "closableAfter"}, ctx)) return;
-    readKey(v.fill, j, "fill", ctx);
-    readKey(v.fillChance, j, "fillChance", ctx);
-    readKey(v.seed, j, "seed", ctx);
-    readKey(v.loadSeconds, j, "loadSeconds", ctx);
-    readKey(v.showSeconds, j, "showSeconds", ctx);
-    readKey(v.closableAfter, j, "closableAfter", ctx);
+    md::readOptionalKey(v.fill, j, "fill", ctx);
+    md::readOptionalKey(v.fillChance, j, "fillChance", ctx);
+    md::readOptionalKey(v.seed, j, "seed", ctx);
+    md::readOptionalKey(v.loadSeconds, j, "loadSeconds", ctx);
+    md::readOptionalKey(v.showSeconds, j, "showSeconds", ctx);
+    md::readOptionalKey(v.closableAfter, j, "closableAfter", ctx);
     if (v.fillChance < 0 || v.fillChance > 1) {
         ReadContext::Scope scope(ctx, "fillChance");
         ctx.error("expected a share from 0 to 1");
@@ -69,11 +61,11 @@ void Codec<pkg::AdChaos>::read(pkg::AdChaos& v, const json& j, ReadContext& ctx)
     if (!knownKeysOnly(
             j, {"duplicateCallbacks", "rewardAfterClose", "missingReward", "lateCallbacks", "loadsNeverFinish"}, ctx))
         return;
-    readKey(v.duplicateCallbacks, j, "duplicateCallbacks", ctx);
-    readKey(v.rewardAfterClose, j, "rewardAfterClose", ctx);
-    readKey(v.missingReward, j, "missingReward", ctx);
-    readKey(v.lateCallbacks, j, "lateCallbacks", ctx);
-    readKey(v.loadsNeverFinish, j, "loadsNeverFinish", ctx);
+    md::readOptionalKey(v.duplicateCallbacks, j, "duplicateCallbacks", ctx);
+    md::readOptionalKey(v.rewardAfterClose, j, "rewardAfterClose", ctx);
+    md::readOptionalKey(v.missingReward, j, "missingReward", ctx);
+    md::readOptionalKey(v.lateCallbacks, j, "lateCallbacks", ctx);
+    md::readOptionalKey(v.loadsNeverFinish, j, "loadsNeverFinish", ctx);
     atLeastZero(v.lateCallbacks, j, "lateCallbacks", ctx);
 }
 

@@ -1,9 +1,12 @@
-// The stand-in levels 2 to 10: each loads, is won after its start, unlocks the next level and
-// leads back to the menu's level selection. A level that has become a real mission has recorded
-// runs in tests/playthroughs/ instead, which play it through the executable.
+// A stand-in level (tests/fixtures/ads/stand-in-level.json: the HUD, a level manager, the car and a
+// win three seconds after START) played as level 2 and as the last level: it loads, is won after
+// its start, unlocks the next level and leads back to the menu's level selection. The shipped
+// missions are played by their recorded runs in tests/playthroughs/.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/text.h"
 #include "game/level/game_manager.h"
@@ -12,20 +15,17 @@
 
 using namespace md;
 
-TEST(PlaceholderLevels, EachIsWonAfterItsStartAndNextLeadsBackToTheLevelSelection) {
-    const std::filesystem::path recorded = std::filesystem::path(MD_TEST_FIXTURES).parent_path() / "playthroughs";
-    for (int level = 2; level <= 10; ++level) {
+TEST(PlaceholderLevels, AStandInIsWonAfterItsStartAndNextLeadsBackToTheLevelSelection) {
+    for (int level : {2, 10}) {
         SCOPED_TRACE(level);
-        if (std::filesystem::exists(recorded / ("Level-" + std::to_string(level) + "-win.timeline"))) continue;
         test::TestEngine t{{}, MD_SOURCE_CONTENT};
         t->settings().setInt("LevelsUnlocked", level);
         t->settings().setInt("showConsent", 1);  // answered: the menu asks no question
-        ASSERT_TRUE(t->loadSceneNow("Level-" + std::to_string(level)));
+        std::ifstream in(MD_TEST_FIXTURES "/ads/stand-in-level.json");
+        ASSERT_TRUE(t->loadSceneFromJson("Level-" + std::to_string(level), nlohmann::json::parse(in), level));
         EXPECT_EQ(t->activeSceneBuildIndex(), level);
-        if (!t->find("Win")) continue;  // a built mission: its recorded playthroughs play it
         t.frames(1);
         auto& hud = *game::UIController::UC;
-        EXPECT_EQ(hud.Txt_Chapter->text.rfind("Chapter " + std::to_string(level) + ": ", 0), 0u);
         t.run(1);
         ASSERT_TRUE(game::GameManager::GM->PlayerCar->activeInHierarchy());  // spawned
         hud.Btn_LevelStart();
@@ -33,6 +33,7 @@ TEST(PlaceholderLevels, EachIsWonAfterItsStartAndNextLeadsBackToTheLevelSelectio
         EXPECT_FALSE(hud.Level_Complete->activeSelf());
         t.run(0.2);
         ASSERT_TRUE(hud.Level_Complete->activeSelf());
+        // Also after the last level: 11 is what tells the menu the story is over.
         EXPECT_EQ(t->settings().getInt("LevelsUnlocked"), level + 1);
         hud.Btn_Next();
         t.run(5.1);
