@@ -1,5 +1,9 @@
 #include "bench/bench_support.h"
 
+#include "engine/setup/engine_setup.h"
+#include "game/register_game.h"
+#include "packages/common/packages_setup.h"
+
 namespace md::bench {
 
 BenchEngine::BenchEngine(const std::function<void(Registry&)>& registerClasses) {
@@ -9,6 +13,24 @@ BenchEngine::BenchEngine(const std::function<void(Registry&)>& registerClasses) 
     config.log = &log_;
     config.platform = &platform_;
     engine_ = std::make_unique<Engine>(std::move(config));
+}
+
+BenchEngine::BenchEngine(ShippedGame) {
+    game::registerAll(registry_);
+    registry_.resetClassWideState();
+    EngineConfig config;
+    config.registry = &registry_;
+    config.log = &log_;
+    config.platform = &platform_;
+    config.contentFolder = MD_SOURCE_CONTENT;
+    engine_ = std::make_unique<Engine>(std::move(config));
+    installSubsystems(*engine_);
+    pkg::installPackageSubsystems(*engine_, {{}, true, std::nullopt});
+}
+
+BenchEngine::~BenchEngine() {
+    engine_.reset();
+    registry_.resetClassWideState();
 }
 
 void PairedTiming::report(benchmark::State& state) const {

@@ -24,6 +24,13 @@ namespace md::bench {
 class BenchEngine {
 public:
     explicit BenchEngine(const std::function<void(Registry&)>& registerClasses);
+    // The game's engine on the shipped content, as the runner makes it headless (every class,
+    // the engine's and the packages' subsystems); class-wide state is reset on both ends.
+    struct ShippedGame {};
+    explicit BenchEngine(ShippedGame);
+    ~BenchEngine();
+    BenchEngine(const BenchEngine&) = delete;
+    BenchEngine& operator=(const BenchEngine&) = delete;
 
     Engine& engine() { return *engine_; }
     Engine* operator->() { return engine_.get(); }

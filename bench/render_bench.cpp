@@ -16,18 +16,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_settings.h"
-#include "engine/registry/registry.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/content_library.h"
-#include "engine/setup/engine_setup.h"
-#include "game/register_game.h"
-#include "packages/common/packages_setup.h"
 
 namespace md::bench {
 namespace {
@@ -41,16 +38,8 @@ public:
         options.offscreen = true;
         display_ = Display::open(options, problem);
         if (!display_) return false;
-        game::registerAll(registry_);
-        registry_.resetClassWideState();
-        EngineConfig config;
-        config.registry = &registry_;
-        config.log = &log_;
-        config.platform = &platform_;
-        config.contentFolder = MD_SOURCE_CONTENT;
-        engine_ = std::make_unique<Engine>(std::move(config));
-        installSubsystems(*engine_);
-        pkg::installPackageSubsystems(*engine_, {{}, true, std::nullopt});
+        game_ = std::make_unique<BenchEngine>(BenchEngine::ShippedGame{});
+        engine_ = &game_->engine();
         auto renderer = Renderer::create(*engine_, *display_, {}, problem);
         if (!renderer) return false;
         renderer_ = renderer.get();
@@ -58,8 +47,8 @@ public:
         return true;
     }
     ~RenderBench() {
-        engine_.reset();
-        registry_.resetClassWideState();
+        engine_ = nullptr;
+        game_.reset();
     }
 
     // Level-1, or the stand-in; false when neither loads.
@@ -116,11 +105,9 @@ private:
         }
     }
 
-    Registry registry_;
-    Log log_;
-    Platform platform_{log_};
     std::unique_ptr<Display> display_;  // outlives the engine, whose renderer holds GL objects
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<BenchEngine> game_;
+    Engine* engine_ = nullptr;
     Renderer* renderer_ = nullptr;
 };
 

@@ -17,9 +17,6 @@
 #include "bench/bench_support.h"
 #include "engine/core/behaviour.h"
 #include "engine/scene/content_library.h"
-#include "engine/setup/engine_setup.h"
-#include "game/register_game.h"
-#include "packages/common/packages_setup.h"
 
 namespace md::bench {
 namespace {
@@ -146,31 +143,8 @@ void FromJson(benchmark::State& state) {
 }
 
 // The game's engine on the shipped content, as the runner makes it.
-class GameEngine {
-public:
-    GameEngine() {
-        game::registerAll(registry_);
-        registry_.resetClassWideState();
-        EngineConfig config;
-        config.registry = &registry_;
-        config.log = &log_;
-        config.platform = &platform_;
-        config.contentFolder = MD_SOURCE_CONTENT;
-        engine_ = std::make_unique<Engine>(std::move(config));
-        installSubsystems(*engine_);
-        pkg::installPackageSubsystems(*engine_, {{}, true, std::nullopt});
-    }
-    ~GameEngine() {
-        engine_.reset();
-        registry_.resetClassWideState();
-    }
-    Engine& engine() { return *engine_; }
-
-private:
-    Registry registry_;
-    Log log_;
-    Platform platform_{log_};
-    std::unique_ptr<Engine> engine_;
+struct GameEngine : BenchEngine {
+    GameEngine() : BenchEngine(ShippedGame{}) {}
 };
 
 // The level of the build list (not the menu) with the largest scene file.
