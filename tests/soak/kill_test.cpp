@@ -32,11 +32,13 @@ int envInt(const char* name, int fallback) {
     return v && *v ? std::atoi(v) : fallback;
 }
 
-// Runs one query and returns the rows' columns as text.
+// Runs one query and returns the rows' columns as text. The file is opened for writing, as the
+// next launch opens it: a read-only connection cannot replay the journal a killed writer leaves
+// behind (nor make its shared-memory index), and would call a sound file unreadable.
 std::vector<std::vector<std::string>> query(const fs::path& file, const std::string& sql) {
     std::vector<std::vector<std::string>> rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK)
             while (sqlite3_step(s) == SQLITE_ROW) {
@@ -50,6 +52,17 @@ std::vector<std::vector<std::string>> query(const fs::path& file, const std::str
     }
     sqlite3_close(db);
     return rows;
+}
+
+// What a killed writer left next to a database: its journal and shared-memory index, with sizes.
+std::string filesBeside(const fs::path& file) {
+    std::string listed;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path p = file.string() + suffix;
+        std::error_code ec;
+        if (fs::exists(p, ec)) listed += p.filename().string() + " " + std::to_string(fs::file_size(p, ec)) + " B; ";
+    }
+    return listed;
 }
 
 long long lastEvent(const fs::path& folder) {
@@ -96,7 +109,8 @@ TEST_F(KillSoak, KilledWritersLeaveSoundStoresWithNothingLostOrMixed) {
         for (const char* db : {"settings.db", "analytics.db"})
             if (fs::exists(dir / db)) {
                 auto verdict = query(dir / db, "PRAGMA integrity_check");
-                EXPECT_EQ(verdict.empty() ? "unreadable" : verdict[0][0], "ok") << db;
+                EXPECT_EQ(verdict.empty() ? "unreadable" : verdict[0][0], "ok")
+                    << db << ", beside it: " << filesBeside(dir / db);
             }
         // Both stores open as they are: no damage found, nothing set aside.
         md::Log log;
