@@ -42,12 +42,13 @@ void AnalyticsClient::append(AnalyticsEvent e) {
     e.seq = nextSeq_++;
     if (level_ <= AnalyticsLogLevel::Debug)
         log_.debug("analytics: " + e.name + (e.param ? " " + *e.param + "=" + e.value.value_or("") : std::string()));
-    if (store_) {
+    // Once one event has missed the file, the later ones stay in memory behind it: written on,
+    // they would land in the file before it and the order would be lost.
+    if (store_ && !fileWritesStopped_) {
         std::string error;
         if (store_->append(e, error)) return;
-        if (!reportedWriteError_)
-            log_.error("analytics: an event could not be written (" + error + "); keeping events in memory");
-        reportedWriteError_ = true;
+        log_.error("analytics: an event could not be written (" + error + "); keeping events in memory");
+        fileWritesStopped_ = true;
     }
     memory_.push_back(std::move(e));
 }

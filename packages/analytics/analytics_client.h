@@ -68,10 +68,10 @@ private:
     mutable std::mutex mutex_;
     std::unique_ptr<EventStore> store_;
     DependencyStatus openProblem_ = DependencyStatus::Available;
-    std::vector<AnalyticsEvent> memory_;  // when there is no store
+    std::vector<AnalyticsEvent> memory_;  // when there is no store, or it stopped taking writes
     long long nextSeq_ = 1;
     AnalyticsLogLevel level_ = AnalyticsLogLevel::Info;
-    bool reportedWriteError_ = false;
+    bool fileWritesStopped_ = false;
     bool suspended_ = false;
     std::mutex workersMutex_;
     std::vector<std::thread> workers_;

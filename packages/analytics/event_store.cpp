@@ -10,6 +10,10 @@
 namespace pkg {
 namespace {
 
+// The checkpoint worker (and another copy of the game) may hold a lock for a moment; waiting
+// beats failing, which would put the event in memory, out of its place in the file's order.
+constexpr int kBusyTimeoutMs = 1000;
+
 bool hasEventsTable(md::SqliteConnection& db) {
     md::SqliteStatement s;
     if (db.prepare("SELECT name FROM pragma_table_info('events') ORDER BY cid", s) != SQLITE_OK) return false;
@@ -38,6 +42,7 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& folder
         std::unique_ptr<EventStore> store(new EventStore);
         store->db_ = std::make_unique<md::SqliteConnection>(file);
         md::SqliteConnection& db = *store->db_;
+        db.setBusyTimeout(kBusyTimeoutMs);
         // Until the file has passed its checks, closing leaves it and its journal as they are.
         db.setCheckpointOnClose(false);
         int rc = db.openResult();

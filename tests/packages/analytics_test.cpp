@@ -2,6 +2,7 @@
 // thread, and calls from that thread.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -113,4 +114,32 @@ TEST_F(AnalyticsTest, ADamagedStoreIsKeptAsideAndAnUnwritableOneReportsItsKind) 
     f->checkAndFixDependenciesAsync([&](DependencyStatus s) { seen = s; });  // waits: deterministic mode
     EXPECT_EQ(seen, DependencyStatus::UnavailableMissing);
     EXPECT_STREQ(dependencyStatusName(seen), "UnavailableMissing");
+}
+
+TEST_F(AnalyticsTest, AWriteWaitsOutABriefLockAndAfterAFailedOneLaterEventsStayBehindItInOrder) {
+    md::MemorySink sink;
+    log.addSink(sink);
+    auto c = client();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "analytics.db").c_str(), &other), SQLITE_OK);
+    // Another connection holds the write lock for a moment (as the checkpoint worker or a second
+    // copy of the game may): the event waits for it and lands in the file.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    c->logEvent("Waited");
+    release.join();
+    EXPECT_EQ(sink.messages(md::LogLevel::Error), std::vector<std::string>{});
+    // Held for good, the write gives up; the next event, with the lock gone, must not overtake it.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    c->logEvent("Missed");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    c->logEvent("After");
+    std::vector<std::string> names;
+    for (const auto& e : c->events()) names.push_back(e.name + "#" + std::to_string(e.seq));
+    EXPECT_EQ(names, (std::vector<std::string>{"Waited#1", "Missed#2", "After#3"}));
+    EXPECT_EQ(sink.messages(md::LogLevel::Error).size(), 1u) << "one report for the failed write";
 }
