@@ -16,6 +16,7 @@
 #include "app/pointer_driver.h"
 #include "app/replay_file.h"
 #include "app/replay_recorder.h"
+#include "app/scene_cue.h"
 #include "app/timeline.h"
 #include "app/version.h"
 #include "app/window_frontend.h"
@@ -80,6 +81,11 @@ public:
         // Runs on frame time open no sound device: they mix in memory, unheard.
         md::AudioSystem::install(
             *engine_, frontend_ && !frontend_->offscreen() ? md::AudioOutput::Device : md::AudioOutput::Memory);
+        // Before the recorder: a section's fresh start must come before the level's seed is drawn.
+        auto cue = std::make_unique<SceneCue>(*engine_);
+        cue_ = cue.get();
+        engine_->addSubsystem(std::move(cue));
+        awaitNextSection();
         auto recorder = std::make_unique<ReplayRecorder>(*engine_, data / "replays");
         recorder_ = recorder.get();
         engine_->addSubsystem(std::move(recorder));
@@ -93,6 +99,9 @@ public:
             if (first.empty()) return exit_status::kBadInput;
             if (!engine_->loadSceneNow(first)) return contentFailure();
         }
+        // A first section on the first scene counts from the run's start.
+        if (cue_->takeStarted())
+            if (std::string problem = enterNextSection(0, 0, 0); !problem.empty()) return bad(problem);
         int status = loop();
         return finish(status);
     }
@@ -152,7 +161,11 @@ private:
             if (options_.seconds && frameEnd > *options_.seconds + dt * 0.5) break;
             frameTime_ = frameEnd;
             recorder_->beginFrame(tick);
-            while (next < timeline_.events.size() && timeline_.events[next].time <= frameEnd + 1e-9)
+            // On whole frames, a section's time is counted in frames as a run's is, to the same bits.
+            const double sectionTime = realTime || playback_ ? frameEnd - sectionStartSeconds_
+                                                             : static_cast<double>(frame - sectionStartFrame_) * dt;
+            while (next < timeline_.events.size() && timeline_.events[next].section == section_ &&
+                   timeline_.events[next].time <= sectionTime + 1e-9)
                 quit = apply(timeline_.events[next++]) || quit;
             if (playback_) playback_->applyDue(*this);
             else holdTimelineAxes();
@@ -163,6 +176,9 @@ private:
             engine_->tick(tick);
             frameTimes_.frameEnded();
             previousEnd = frameEnd;
+            if (cue_->takeStarted())
+                if (std::string problem = enterNextSection(next, frame, frameEnd); !problem.empty())
+                    return bad(problem);
             if (pointers_) pointers_->afterFrame();
             if (!engine_->contentErrors().empty()) return contentFailure();
             if (engine_->platform().quitRequested()) quit = true;
@@ -273,6 +289,26 @@ private:
         return startPlayback(lastReplay_);
     }
 
+    // The awaited scene has started at the end of `frame`: the next section's times count from
+    // there. Events of the section before still waiting (from `next`) are an error.
+    std::string enterNextSection(size_t next, uint64_t frame, double seconds) {
+        if (next < timeline_.events.size() && timeline_.events[next].section == section_)
+            return *options_.input + ":" + std::to_string(timeline_.events[next].line) + ": the scene " +
+                   timeline_.sections[section_ + 1].scene + " started before this event's time";
+        ++section_;
+        sectionStartFrame_ = frame;
+        sectionStartSeconds_ = seconds;
+        awaitNextSection();
+        return {};
+    }
+
+    // The scene start the timeline's next section waits for, if it has one.
+    void awaitNextSection() {
+        if (section_ + 1 >= timeline_.sections.size()) return;
+        const TimelineSection& s = timeline_.sections[section_ + 1];
+        cue_->expect(s.scene, s.seed);
+    }
+
     // Returns true for the timeline's quit. While a replay plays, the timeline's own input waits.
     bool apply(const TimelineEvent& e) {
         using Kind = TimelineEvent::Kind;
@@ -375,8 +411,12 @@ private:
     std::unique_ptr<PointerDriver> pointers_;  // made at the first pointer event
     std::string inputError_;                   // a timeline event that cannot be played
     ReplayRecorder* recorder_ = nullptr;       // owned by the engine
-    std::unique_ptr<Playback> playback_;       // while a replay plays
-    std::string lastReplay_;                   // the replay "Watch replay" plays
+    SceneCue* cue_ = nullptr;                  // owned by the engine
+    size_t section_ = 0;                       // the timeline's section being played
+    uint64_t sectionStartFrame_ = 0;           // the frame whose end started it (0: the run's start)
+    double sectionStartSeconds_ = 0;
+    std::unique_ptr<Playback> playback_;  // while a replay plays
+    std::string lastReplay_;              // the replay "Watch replay" plays
     std::optional<pkg::CrossInput::Source> timelineAxes_;
     std::map<std::string, float> timelineAxisValues_;
     FrameTimes frameTimes_;

@@ -162,6 +162,27 @@ std::string parseLine(const std::string& text, TimelineEvent& e) {
     return {};
 }
 
+// "scene NAME [seed N]": the start of a section. Returns what is wrong, or "".
+std::string parseSection(const std::string& text, TimelineSection& section) {
+    std::istringstream in(text);
+    std::string word;
+    in >> word;
+    if (!(in >> section.scene)) return "expected \"scene NAME\" or \"scene NAME seed N\"";
+    if (in >> word) {
+        double seed = -1;
+        if (word != "seed" || !readNumber(in, seed) || seed < 0 || seed != std::floor(seed) || seed > 1e18)
+            return "expected \"scene NAME seed N\" with a whole number N from 0";
+        section.seed = static_cast<uint64_t>(seed);
+    }
+    if (in >> word) return "unexpected \"" + word + "\" at the end of the line";
+    return {};
+}
+
+bool startsSection(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t");
+    return line.compare(first, 6, "scene ") == 0 || line.compare(first, std::string::npos, "scene") == 0;
+}
+
 }  // namespace
 
 Timeline parseTimeline(const std::string& text, const std::string& fileName) {
@@ -175,16 +196,30 @@ Timeline parseTimeline(const std::string& text, const std::string& fileName) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         TimelineEvent e;
         e.line = number;
-        std::string problem = parseLine(line, e);
+        e.section = t.sections.size() - 1;
+        std::string problem;
+        if (startsSection(line)) {
+            TimelineSection section;
+            section.line = number;
+            problem = parseSection(line, section);
+            if (problem.empty()) {
+                t.sections.push_back(section);
+                continue;
+            }
+        } else {
+            problem = parseLine(line, e);
+        }
         if (!problem.empty()) {
             t.error = fileName + ":" + std::to_string(number) + ": " + problem;
             t.events.clear();
+            t.sections = {TimelineSection{}};
             return t;
         }
         t.events.push_back(e);
     }
-    std::stable_sort(t.events.begin(), t.events.end(),
-                     [](const TimelineEvent& a, const TimelineEvent& b) { return a.time < b.time; });
+    std::stable_sort(t.events.begin(), t.events.end(), [](const TimelineEvent& a, const TimelineEvent& b) {
+        return a.section != b.section ? a.section < b.section : a.time < b.time;
+    });
     return t;
 }
 

@@ -10,6 +10,12 @@
 //   axis Horizontal -0.4     a virtual axis held by a game controller (0 lets go)
 //   frame 0.0166667          the frame time of the frames from here on
 //   end                      the recorded run ended here
+// A line without a time starts a section whose times count from a scene's start:
+//   scene Level-3 seed 1     the events below wait for the next start of Level-3 and count from
+//                            it; with a seed, that start is made as a run begun at the scene with
+//                            --seed 1 makes it (random source, clocks, the fixed step's phase)
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,11 +59,21 @@ struct TimelineEvent {
     double value = 0;     // axis: the value held; frame: the frame time
     std::string axis;     // axis: its name
     int line = 0;
+    size_t section = 0;  // the section it belongs to; its time counts from that section's start
+};
+
+// Where the times of a part of a timeline count from: the run's start (the first section), or
+// the next start of a scene after the section before began.
+struct TimelineSection {
+    std::string scene;             // empty for the run's start
+    std::optional<uint64_t> seed;  // start the scene as a run begun at it with this --seed
+    int line = 0;
 };
 
 struct Timeline {
-    std::vector<TimelineEvent> events;  // in time order (lines with equal times keep their order)
-    std::string error;                  // "file:line: what is wrong", empty when good
+    std::vector<TimelineEvent> events;  // by section, then in time order (equal times keep their order)
+    std::vector<TimelineSection> sections = {TimelineSection{}};
+    std::string error;  // "file:line: what is wrong", empty when good
 };
 
 Timeline parseTimeline(const std::string& text, const std::string& fileName);

@@ -87,6 +87,14 @@ void Engine::restoreTime(const Time::Snapshot& s) {
     clock_.store(time_.unscaledTime_, std::memory_order_relaxed);
 }
 
+void Engine::startClocksAfresh() {
+    const double scaledBy = -time_.time_, unscaledBy = -time_.unscaledTime_;
+    restoreTime(Time::Snapshot{});
+    time_.deltaTime_ = 0;
+    time_.unscaledDeltaTime_ = 0;
+    scheduler_.clocksShifted(scaledBy, unscaledBy);
+}
+
 // ---- objects -----------------------------------------------------------------------------------
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {

@@ -155,6 +155,10 @@ public:
     const std::vector<ContentError>& contentErrors() const { return contentErrors_; }
     // Puts the clocks where a snapshot found them (a replay's start); between frames only.
     void restoreTime(const Time::Snapshot& s);
+    // Sets the clocks where a run's start has them (zero, the time scale 1, the fixed step at its
+    // start), as if the run began now; pending waits keep the time they have left. Between frames
+    // only: a timeline starts a scene this way to play it as a run begun at it plays it.
+    void startClocksAfresh();
 
     // The lifecycle of objects and behaviours, for the kernel's own classes.
     Lifecycle& lifecycle() { return lifecycle_; }

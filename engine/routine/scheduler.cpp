@@ -111,6 +111,11 @@ void Scheduler::dropTimer(TimerNode& node) {
     node.discard();
 }
 
+void Scheduler::clocksShifted(double scaledBy, double unscaledBy) {
+    scaled_.shiftClock(scaledBy, time_.time());
+    real_.shiftClock(unscaledBy, time_.unscaledTime());
+}
+
 void Scheduler::runQueue(TimerQueue& queue, double now) {
     // Everything due is taken out at once and held: one cancelled before its turn comes is
     // discarded at its turn instead of fired. Entries that began this frame are due at the

@@ -43,6 +43,9 @@ public:
     void waitFrame(Routine::promise_type& p, WaitKind kind);
     void resume(Routine::promise_type& p);
 
+    // The clocks were set back or on by these amounts: every wait keeps the time it has left.
+    void clocksShifted(double scaledBy, double unscaledBy);
+
     size_t sleepingCount() const { return scaled_.size() + real_.size(); }
 
 private:

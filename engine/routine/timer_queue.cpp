@@ -102,6 +102,21 @@ void TimerQueue::clear() {
     inRing_ = 0;
 }
 
+void TimerQueue::shiftClock(double by, double now) {
+    std::vector<TimerNode*> nodes;
+    forEach([&](TimerNode* n) { nodes.push_back(n); });
+    // Pushed back in (due, seq) order, so that each bucket keeps the order a pass expects.
+    std::sort(nodes.begin(), nodes.end(), [](const TimerNode* a, const TimerNode* b) {
+        return a->due < b->due || (a->due == b->due && a->seq < b->seq);
+    });
+    clear();
+    cursor_ = std::max<int64_t>(0, static_cast<int64_t>(std::floor(now * static_cast<double>(kBucketsPerSecond))));
+    for (TimerNode* n : nodes) {
+        n->due += by;
+        push(n);
+    }
+}
+
 // ---- the heap of long waits --------------------------------------------------------------------
 
 void TimerQueue::heapPush(const Entry& e) {

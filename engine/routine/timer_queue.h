@@ -35,6 +35,9 @@ public:
         for (const Entry& e : heap_) f(e.node);
     }
     void clear();
+    // The clock was set back or on to `now`: every node's moment moves by `by`, so each keeps the
+    // wait it has left, and the ring starts again at `now`.
+    void shiftClock(double by, double now);
 
 private:
     struct Entry {

@@ -35,7 +35,10 @@ void GameManager::awake() {
     platform().requestResolution(1280, 720, true);
     GM = this;
     uicontroller = engine().findObjectOfType<UIController>();
-    GameOver = false;
+    // A level starts with none of the flags the level before may have raised in its last frames
+    // (a police touch after its win, the car left in the air): loaded through the menu, it would
+    // otherwise end or fly at once.
+    GameOver = Level_Complete = Level_Failed = isInAir = false;
     UC = uicontroller;
     // A level without its HUD is refused when it loads; should one run anyway, play goes on unseen.
     if (!uicontroller) return log().warning("GameManager: the level has no UIController; nothing is shown");

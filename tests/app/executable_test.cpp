@@ -46,6 +46,8 @@ TEST_F(ExecutableTest, ExitStatusesFollowTheKindOfProblem) {
     };
     std::string badTimeline = write("bad.txt", "0.5 key down W\n1.0 jump\n");
     std::string pointer = write("pointer.txt", "1.0 click Start\n");
+    // The first scene starts before the run's first frame: an event of the run's own section is left behind.
+    std::string early = write("early.txt", "5 quit\nscene 1-Menu\n1 quit\n");
     const Case cases[] = {
         {{"--help"}, 0, "usage: missiondrive"},
         {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
@@ -57,6 +59,7 @@ TEST_F(ExecutableTest, ExitStatusesFollowTheKindOfProblem) {
         {headless({"--input", badTimeline}), 2, "bad.txt:2: unknown event \"jump\""},
         {headless({"--input", (dir / "missing.txt").string()}), 2, "cannot read the input timeline"},
         {headless({"--input", pointer}), 2, "pointer.txt:1: click Start: there is no UI element named \"Start\""},
+        {headless({"--input", early}), 2, "early.txt:1: the scene 1-Menu started before this event's time"},
         {headless({"--content", MD_TEST_FIXTURES "/broken-content", "--seconds", "1"}), 2,
          "Start.json: line 3, column 17: malformed JSON"},
         {{"--check-content", "--content", MD_TEST_FIXTURES "/broken-content"}, 2, "1 content errors"},
@@ -125,6 +128,25 @@ TEST(Timeline, ReadsDragsAndNamesInDoubleQuotes) {
     EXPECT_EQ(t.events[3].element, "Big Wheel");
 }
 
+TEST(Timeline, SceneLinesStartSectionsWhoseTimesCountFromTheirScenesStart) {
+    app::Timeline t = app::parseTimeline(
+        "9 quit\n1 click ConsentYes\nscene Level-2 seed 7  # a level reached through the menus\n2 key down W\n"
+        "0.5 click Start\n  scene 1-Menu\n3 click Level3\n",
+        "t.txt");
+    ASSERT_TRUE(t.error.empty()) << t.error;
+    ASSERT_EQ(t.sections.size(), 3u);
+    EXPECT_EQ(t.sections[1].scene, "Level-2");
+    EXPECT_EQ(t.sections[1].seed, 7u);
+    EXPECT_EQ(t.sections[1].line, 3);
+    EXPECT_EQ(t.sections[2].scene, "1-Menu");
+    EXPECT_FALSE(t.sections[2].seed);
+    // In order by section, then by time within each: a later section's early times stay after.
+    std::vector<std::pair<size_t, double>> order;
+    for (const auto& e : t.events) order.emplace_back(e.section, e.time);
+    const std::vector<std::pair<size_t, double>> expected = {{0, 1}, {0, 9}, {1, 0.5}, {1, 2}, {2, 3}};
+    EXPECT_EQ(order, expected);
+}
+
 TEST(Timeline, ReportsTheLineAndWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"x key down W", "t.txt:1: expected a time in seconds"},
@@ -140,6 +162,11 @@ TEST(Timeline, ReportsTheLineAndWhatIsWrong) {
         {"1 drag Wheel 100 0", "t.txt:1: expected \"drag NAME DX DY SECONDS\""},
         {"1 drag Wheel 100 0 -1", "t.txt:1: expected \"drag NAME DX DY SECONDS\""},
         {"1 drag Wheel 1e9 0 1", "t.txt:1: expected \"drag NAME DX DY SECONDS\""},
+        {"scene", "t.txt:1: expected \"scene NAME\" or \"scene NAME seed N\""},
+        {"scene Level-1 seed -3", "t.txt:1: expected \"scene NAME seed N\" with a whole number N from 0"},
+        {"scene Level-1 seed 1.5", "t.txt:1: expected \"scene NAME seed N\" with a whole number N from 0"},
+        {"scene Level-1 sowing 1", "t.txt:1: expected \"scene NAME seed N\" with a whole number N from 0"},
+        {"scene Level-1 seed 1 now", "t.txt:1: unexpected \"now\""},
     };
     for (auto [text, expected] : cases) {
         app::Timeline t = app::parseTimeline(text, "t.txt");

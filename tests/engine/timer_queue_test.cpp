@@ -157,4 +157,29 @@ TEST(TimerQueue, WaitsResumeInOrderWhenOneFrameJumpsPastThemAll) {
     EXPECT_EQ(s.woke, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+TEST(TimerQueue, ClocksStartedAfreshKeepEveryWaitsTimeLeftAndTakeNewWaitsFromZero) {
+    TestEngine t{registerSleeper};
+    auto& s = t->createObject("S").addComponent<Sleeper>();
+    t.run(100, 0.25f);
+    t->time().setTimeScale(0.5f);
+    s.startRoutine(s.scaled(1, 1));   // due at 101 s of game time: 1 s left
+    s.startRoutine(s.real(3, 2));     // 3 s of real time left
+    s.startRoutine(s.scaled(20, 3));  // among the long waits
+    t->startClocksAfresh();
+    EXPECT_EQ(t->time().time(), 0);
+    EXPECT_EQ(t->time().unscaledTime(), 0);
+    EXPECT_EQ(t->time().timeScale(), 1);
+    EXPECT_EQ(t->time().snapshot().fixedAccumulator, 0);
+    // A wait begun on the fresh clocks sorts among the older ones by the time each has left.
+    s.startRoutine(s.scaled(2, 4));
+    t.run(0.75, 0.25f);
+    EXPECT_TRUE(s.woke.empty());
+    t.run(0.25, 0.25f);
+    EXPECT_EQ(s.woke, (std::vector<int>{1}));
+    t.run(2, 0.25f);
+    EXPECT_EQ(s.woke, (std::vector<int>{1, 4, 2}));
+    t.run(17, 0.25f);
+    EXPECT_EQ(s.woke, (std::vector<int>{1, 4, 2, 3}));
+}
+
 }  // namespace

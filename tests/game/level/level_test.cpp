@@ -185,6 +185,20 @@ TEST_F(LevelTest, TheFailTextComesFromTheCauseOrTheClassWideCause) {
     }
 }
 
+TEST_F(LevelTest, ALevelStartsWithNoneOfTheFlagsTheLevelBeforeLeftRaised) {
+    // As a level's last frames can leave them before the menu loads the next level.
+    GameManager::Level_Complete = true;
+    GameManager::Level_Failed = true;
+    GameManager::GameOver = true;
+    GameManager::isInAir = true;
+    start();
+    t.run(3);
+    EXPECT_FALSE(shown("HUD/Level_Complete"));
+    EXPECT_FALSE(shown("HUD/Level_Fail"));
+    EXPECT_FALSE(GameManager::GameOver);
+    EXPECT_FALSE(GameManager::isInAir);
+}
+
 TEST_F(LevelTest, BothFlagsInOneFrameRunBothSequences) {
     start();
     GameManager::Level_Complete = true;
