@@ -112,9 +112,10 @@ def camera(children=(), lens_components=()):
             {"type": "AudioListener"}] + list(lens_components), "children": list(children)}]}
 
 
-def hud(vehicle, targets, checkpoints, extra_overrides=()):
+def hud(vehicle, targets, checkpoints, extra_overrides=(), extra_components=()):
     return {"template": "HUD", "components": [
-        {"type": "VehicleSelector", "vehicles": [vehicle], "spawnPoint": "SpawnPoint", "chaseCamera": "CameraRig"}],
+        {"type": "VehicleSelector", "vehicles": [vehicle], "spawnPoint": "SpawnPoint", "chaseCamera": "CameraRig"}]
+        + list(extra_components),
         "overrides": [{"path": "InGame/Fire", "active": False}, {"path": "Level_Start", "active": False},
                       # Named, so neither aid searches the scene for the selector every frame.
                       {"path": "InGame/Objective", "components": [{"type": "ObjectivePointer", "targets": targets,
@@ -125,13 +126,15 @@ def hud(vehicle, targets, checkpoints, extra_overrides=()):
         + list(extra_overrides)}
 
 
-def level_manager(vehicle, chapter, description, task, play_task, enemies, stars, narration, pages, launcher=None):
+def level_manager(vehicle, chapter, description, task, play_task, enemies, stars, narration, pages, launcher=None,
+                  start_events=()):
     gm = {"type": "GameManager", "Activatecheck": True, "vehicleIndex": 0, "PlayerCar": vehicle,
           "_go_Rocket1": launcher or vehicle, "_go_missile": "Missile", "levelEnemies": enemies,
           "Txt_Chapter": chapter, "Txt_LvlDescription": description, "InstructionText": task,
           "Starting_Story": narration, "Story": pages, "_threeStars": stars[0], "_twoStars": stars[1],
           "GameStartEvent": [{"target": "LevelManager", "type": "GameManager", "op": "timer", "arg": True},
-                             {"target": "LevelManager", "type": "GameManager", "op": "Change_Task", "arg": play_task}]}
+                             {"target": "LevelManager", "type": "GameManager", "op": "Change_Task", "arg": play_task}]
+          + list(start_events)}
     return {"name": "LevelManager", "components": [gm]}
 
 
@@ -146,6 +149,19 @@ def write(name, objects):
 # in turn, 12 m from the road's middle: stopped in the middle of the road, the jet reaches them.
 FIRES = [(12, 40), (-12, 90), (12, 140), (-12, 190), (12, 240)]
 AVENUE_END = 280
+
+
+# The truck's HUD: the steering wheel alone (A and D turn it), no layout switches, and pedals that
+# hold the one pedal axis both ways, as VehicleStandardInput reads it.
+WHEEL_LAYOUT = [
+    {"path": "InGame/SteeringWheel", "active": True,
+     "components": [{"type": "SteeringWheel", "followAxis": "Horizontal"}]},
+    {"path": "InGame/SteeringArrows", "active": False},
+    {"path": "InGame/SwitchButton", "active": False},
+    {"path": "InGame/WheelSwitch", "active": False}] + [
+    {"path": path, "components": [{"type": "AxisTouchButton", "axisName": "Vertical", "axisValue": value}]}
+    for path, value in (("InGame/Pedals/RaceBtn", 1), ("InGame/Pedals/BreakBtn", -1),
+                        ("InGame/TiltPedals/tiltRaceBtn", 1), ("InGame/TiltPedals/tiltBreakBtn", -1))]
 
 
 def fire(i, x, z):
@@ -226,14 +242,13 @@ def level3():
                           "additive": True}]}]})
     objects += [fire(i, x, z) for i, (x, z) in enumerate(FIRES)]
     objects.append({"name": "SpawnPoint", "position": [0, 0.3, -12]})
+    # The truck is built on the second vehicle package and driven by VehicleStandardInput: the HUD's
+    # wheel steers it (A and D turn the wheel), its pedals hold the one pedal axis "Vertical" (W and
+    # S without them). Return pages the jet's help and the gamepad's right shoulder sends it while it
+    # sprays, so the upright reset is R here. The cannon waits for START as the pedals do.
     objects.append({"template": "FireTruck", "name": "FireTruck", "active": False, "position": [0, 0.3, -12],
-                    "components": [
-                        {"type": "BasicInput", "accelAxis": "Accelerate", "brakeAxis": "Brake", "steerAxis": "Horizontal",
-                         "ebrakeAxis": "Jump"},
-                        {"type": "Car_Position"}, {"type": "AirborneStuntDetector"}],
-                    "overrides": [{"path": "Turret/Barrel/Nozzle", "components": [
-                        {"type": "AudioSource", "clip": "water_spray", "loop": True, "playOnAwake": False},
-                        {"type": "EmitterSound"}]}]})
+                    "components": [{"type": "VehicleStandardInput", "resetVehicleKey": "R"}, {"type": "Car_Position"}],
+                    "overrides": [{"path": "Turret", "components": [{"type": "WaterTurret", "playerControls": False}]}]})
     # A checkpoint 20 m before each fire: the respawn point, and the first one brings up the jet's help.
     cps = []
     for i, (x, z) in enumerate(FIRES):
@@ -248,7 +263,8 @@ def level3():
     objects.append({"template": "TurretButtons", "name": "TurretButtons", "overrides": [
         {"path": name, "components": [{"type": "RectTransform", "anchoredPosition": pos}]}
         for name, pos in (("TurnLeft", [170, 230]), ("TurnRight", [300, 230]), ("Spray", [235, 95]))]})
-    objects.append(hud("FireTruck", [f"Fire{i + 1}/Hazard" for i in range(5)], 5))
+    objects.append(hud("FireTruck", [f"Fire{i + 1}/Hazard" for i in range(5)], 5, WHEEL_LAYOUT,
+                       [{"type": "UIController", "fixedControlScheme": "wheel"}]))
     objects.append(briefing(jet_help={
         "pages": ["Stop abreast of the fire: the jet reaches about 15 m.",
                   "Turn the cannon with < and > (or drag), hold WATER (or F) on the flames until they die."],
@@ -259,9 +275,10 @@ def level3():
         ["Dispatch: five fires on the avenue, all at once.",
          "The rain will not put them out. You will.",
          "Take the truck. Keep the wheels off the burning lots."],
-        ["Drive with the pedals or W and S; steer with the arrows, A and D, or the wheel.",
+        ["Drive with the pedals or W and S; steer with the wheel or A and D. R sets the truck back on its wheels.",
          "Stop beside a fire, turn the water cannon to it and hold WATER until the flames die.",
-         "Never drive into a fire: the truck would burn. The arrow on top points to the next one."]))
+         "Never drive into a fire: the truck would burn. The arrow on top points to the next one."],
+        start_events=[{"target": "FireTruck/Turret", "type": "WaterTurret", "op": "setPlayerControls", "arg": True}]))
     write("Level-3", objects)
 
 
