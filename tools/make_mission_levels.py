@@ -102,13 +102,16 @@ def box(name, pos, scale, colour, collider=False, emissive=None, **extra):
     return o
 
 
-def camera(children=(), lens_components=()):
+def camera(children=(), lens_components=(), culling=None):
     """The chase camera rig; the picture comes from its child Lens, so a shake can move the lens
-    without fighting the rig's own placement."""
+    without fighting the rig's own placement. `culling`: the layers it draws (None: all)."""
+    lens = {"type": "Camera", "fieldOfView": 60, "farClip": 400, "backgroundColor": "#7d8a99"}
+    if culling:
+        lens["cullingMask"] = list(culling)
     return {"name": "CameraRig", "position": [0, 2.6, -7], "components": [
         {"type": "ChaseCamera", "distance": 8, "height": 2.8}],
         "children": [{"name": "Lens", "tag": "MainCamera", "components": [
-            {"type": "Camera", "fieldOfView": 60, "farClip": 400, "backgroundColor": "#7d8a99"},
+            lens,
             {"type": "AudioListener"}] + list(lens_components), "children": list(children)}]}
 
 
@@ -164,6 +167,37 @@ WHEEL_LAYOUT = [
                         ("InGame/TiltPedals/tiltRaceBtn", 1), ("InGame/TiltPedals/tiltBreakBtn", -1))]
 
 
+def radar_camera():
+    """The radar: an overhead camera over the truck that draws only the radar's layer into the
+    HUD's corner below the respawn button."""
+    return {"name": "RadarCamera", "position": [0, 80, -12], "euler": [90, 0, 0], "components": [
+        {"type": "Camera", "orthographic": True, "orthographicSize": 45, "backgroundColor": "#14202c",
+         "cullingMask": ["Radar"], "targetTexture": "MiniMap", "targetWidth": 256, "targetHeight": 256,
+         "farClip": 200},
+        {"type": "miniCameraScript", "MiniMapTarget": "FireTruck"},
+        {"type": "GUIManager", "MiniMapTexture": "MiniMap", "MiniMapMaterial": "", "_Pos": [0.815, 0.24],
+         "_Size": [0.16, 0.2844]}]}
+
+
+def radar_centre():
+    """On the truck: the fires still burning, each a red blip, or a marker on the rim when it is
+    more than 42 m off; a fire put out leaves the radar."""
+    return {"name": "RadarCentre", "layer": "Radar", "components": [
+        {"type": "Radar", "trackedObjects": [f"Fire{i + 1}" for i in range(len(FIRES))], "radarPrefab": "RadarBlip",
+         "switchDistance": 42, "helpTransform": "FireTruck/RadarCentre/Aim"}],
+        "children": [{"name": "Aim"},
+                     box("YouAreHere", [0, 4, 0], [3, 0.2, 5], "#ffffff", emissive=[1, 1, 1], layer="Radar")]}
+
+
+def radar_map():
+    """The avenue and its two cross streets drawn flat on the radar's layer, under the ground."""
+    strips = [box("AvenueStrip", [0, -3, (AVENUE_END - 30) / 2], [12, 0.1, AVENUE_END + 30], "#8a96a6", layer="Radar")]
+    strips += [box(f"StreetStrip{z}", [0, -3, z], [60, 0.1, 12], "#8a96a6", layer="Radar") for z in (100, 200)]
+    strips += [box(f"LotStrip{i + 1}", [x, -2.9, z], [7, 0.1, 7], "#ff7a1a", layer="Radar")
+               for i, (x, z) in enumerate(FIRES)]
+    return {"name": "RadarMap", "layer": "Radar", "children": strips}
+
+
 def fire(i, x, z):
     name = f"Fire{i + 1}"
     flames = {"type": "ParticleSystem", "rateOverTime": 30, "startLifetime": 0.9, "startSpeed": 2.6,
@@ -180,7 +214,8 @@ def fire(i, x, z):
                      {"target": "LevelManager", "type": "GameManager", "op": "Change_Task",
                       "arg": "All five fires are out!"},
                      {"target": "LevelManager", "type": "GameManager", "op": "callLevelComplete", "arg": 1.0}],
-         "ThisItem": [{"target": name, "type": "ActivateDeactive", "op": "ObjectToDeActivate"}]},
+         "ThisItem": [{"target": name, "type": "ActivateDeactive", "op": "ObjectToDeActivate"},
+                      {"target": "FireTruck/RadarCentre", "type": "Radar", "op": "RemoveRadarObject", "arg": name}]},
         {"type": "ActivateDeactive", "DeActivaeObjects": [f"{name}/Hazard", f"{name}/Glow"]}],
         "children": [
             {"name": "Hazard", "position": [0, 0, 0], "components": [
@@ -199,7 +234,9 @@ def level3():
                                              "fogColor": "#6e7886", "fogStart": 30, "fogEnd": 220}]},
         # Half the template's drops: as thick on the screen round the camera, half the particles to move.
         camera(children=[{"template": "Rain", "position": [0, 8, 9], "components": [
-            {"type": "ParticleSystem", "rateOverTime": 450, "maxParticles": 750, "coneRadius": 10}]}]),
+            {"type": "ParticleSystem", "rateOverTime": 450, "maxParticles": 750, "coneRadius": 10}]}],
+            culling=["Default", "TransparentFX", "Ignore Raycast", "Water", "UI"]),
+        radar_camera(),
         {"name": "Land", "children": [box("Grass", [0, -0.52, 120], [200, 1, 360], "#4f6446", collider=True)]},
     ]
     roads = [tile("RoadStraight", f"Avenue{z}", 0, z) for z in range(-20, AVENUE_END + 1, 20) if z not in (100, 200)]
@@ -229,6 +266,7 @@ def level3():
     objects.append({"name": "Blocks", "children": blocks})
     objects.append({"name": "Props", "children": [
         tile("Barrier", f"EndBarrier{i}", x, AVENUE_END + 8) for i, x in enumerate((-4, 0, 4))]})
+    objects.append(radar_map())
     # Far up the avenue a warehouse burns beyond saving: its flames flare up now and then.
     objects.append({"name": "Warehouse", "position": [-34, 0, 300], "components": [
         {"type": "ParticlesControllers", "obj": "Warehouse/FlareUp", "animator": "Warehouse/FlareUp"}],
@@ -248,6 +286,7 @@ def level3():
     # sprays, so the upright reset is R here. The cannon waits for START as the pedals do.
     objects.append({"template": "FireTruck", "name": "FireTruck", "active": False, "position": [0, 0.3, -12],
                     "components": [{"type": "VehicleStandardInput", "resetVehicleKey": "R"}, {"type": "Car_Position"}],
+                    "children": [radar_centre()],
                     "overrides": [{"path": "Turret", "components": [{"type": "WaterTurret", "playerControls": False}]}]})
     # A checkpoint 20 m before each fire: the respawn point, and the first one brings up the jet's help.
     cps = []

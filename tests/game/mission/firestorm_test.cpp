@@ -2,18 +2,21 @@
 // its pedals from the HUD's pedals (one axis, both ways) and its steering from the HUD's wheel,
 // which the steering keys turn too, whatever layout the player chose elsewhere; what the gamepad's
 // right shoulder sends while it sprays never resets the truck; nothing reaches the truck or its
-// cannon before the level starts.
+// cannon before the level starts; a fire put out leaves the radar and counts on the score.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/device_input.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/controls/radar.h"
 #include "game/controls/vehicle_standard_input.h"
 #include "game/level/control_layout.h"
 #include "game/level/game_manager.h"
 #include "game/level/ui_controller.h"
+#include "game/mission/fire_collision.h"
 #include "packages/steering/steering_wheel.h"
 #include "packages/vehicle/vehicle.h"
 #include "packages/vehicle/water_turret.h"
@@ -147,4 +150,16 @@ TEST_F(Firestorm, BeforeTheStartNeitherTheTruckNorItsCannonTakesThePlayersInput)
     t.frames(2);
     EXPECT_EQ(controller().throttleInput(), 1) << "held through the start, the pedal drives from then on";
     EXPECT_TRUE(turret().spraying());
+}
+
+TEST_F(Firestorm, AFirePutOutLeavesTheRadarAndTheScoreCountsItOutOfFive) {
+    load(true);
+    auto& radar = *t->find("FireTruck/RadarCentre")->get<game::Radar>();
+    ASSERT_EQ(radar.trackedObjects.size(), 5u);
+    t->find("Fire2")->get<game::FireCollision>()->Dead();
+    t.run(2.5);  // its report comes 2 s after it goes out
+    EXPECT_EQ(radar.trackedObjects.size(), 4u);
+    for (const auto& tracked : radar.trackedObjects) EXPECT_NE(tracked->name(), "Fire2");
+    EXPECT_EQ(radar.radarObjects.size(), 4u) << "its markers went with it";
+    EXPECT_EQ(game::UIController::UC->Txt_Score->text, "1 / 5");
 }
