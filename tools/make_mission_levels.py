@@ -102,19 +102,23 @@ def box(name, pos, scale, colour, collider=False, emissive=None, **extra):
     return o
 
 
-def camera(children=(), lens_components=()):
+def camera(children=(), lens_components=(), culling=None):
     """The chase camera rig; the picture comes from its child Lens, so a shake can move the lens
-    without fighting the rig's own placement."""
+    without fighting the rig's own placement. `culling`: the layers it draws (None: all)."""
+    lens = {"type": "Camera", "fieldOfView": 60, "farClip": 400, "backgroundColor": "#7d8a99"}
+    if culling:
+        lens["cullingMask"] = list(culling)
     return {"name": "CameraRig", "position": [0, 2.6, -7], "components": [
         {"type": "ChaseCamera", "distance": 8, "height": 2.8}],
         "children": [{"name": "Lens", "tag": "MainCamera", "components": [
-            {"type": "Camera", "fieldOfView": 60, "farClip": 400, "backgroundColor": "#7d8a99"},
+            lens,
             {"type": "AudioListener"}] + list(lens_components), "children": list(children)}]}
 
 
-def hud(vehicle, targets, checkpoints, extra_overrides=()):
+def hud(vehicle, targets, checkpoints, extra_overrides=(), extra_components=()):
     return {"template": "HUD", "components": [
-        {"type": "VehicleSelector", "vehicles": [vehicle], "spawnPoint": "SpawnPoint", "chaseCamera": "CameraRig"}],
+        {"type": "VehicleSelector", "vehicles": [vehicle], "spawnPoint": "SpawnPoint", "chaseCamera": "CameraRig"}]
+        + list(extra_components),
         "overrides": [{"path": "InGame/Fire", "active": False}, {"path": "Level_Start", "active": False},
                       # Named, so neither aid searches the scene for the selector every frame.
                       {"path": "InGame/Objective", "components": [{"type": "ObjectivePointer", "targets": targets,
@@ -125,13 +129,15 @@ def hud(vehicle, targets, checkpoints, extra_overrides=()):
         + list(extra_overrides)}
 
 
-def level_manager(vehicle, chapter, description, task, play_task, enemies, stars, narration, pages, launcher=None):
+def level_manager(vehicle, chapter, description, task, play_task, enemies, stars, narration, pages, launcher=None,
+                  start_events=()):
     gm = {"type": "GameManager", "Activatecheck": True, "vehicleIndex": 0, "PlayerCar": vehicle,
           "_go_Rocket1": launcher or vehicle, "_go_missile": "Missile", "levelEnemies": enemies,
           "Txt_Chapter": chapter, "Txt_LvlDescription": description, "InstructionText": task,
           "Starting_Story": narration, "Story": pages, "_threeStars": stars[0], "_twoStars": stars[1],
           "GameStartEvent": [{"target": "LevelManager", "type": "GameManager", "op": "timer", "arg": True},
-                             {"target": "LevelManager", "type": "GameManager", "op": "Change_Task", "arg": play_task}]}
+                             {"target": "LevelManager", "type": "GameManager", "op": "Change_Task", "arg": play_task}]
+          + list(start_events)}
     return {"name": "LevelManager", "components": [gm]}
 
 
@@ -146,6 +152,50 @@ def write(name, objects):
 # in turn, 12 m from the road's middle: stopped in the middle of the road, the jet reaches them.
 FIRES = [(12, 40), (-12, 90), (12, 140), (-12, 190), (12, 240)]
 AVENUE_END = 280
+
+
+# The truck's HUD: the steering wheel alone (A and D turn it), no layout switches, and pedals that
+# hold the one pedal axis both ways, as VehicleStandardInput reads it.
+WHEEL_LAYOUT = [
+    {"path": "InGame/SteeringWheel", "active": True,
+     "components": [{"type": "SteeringWheel", "followAxis": "Horizontal"}]},
+    {"path": "InGame/SteeringArrows", "active": False},
+    {"path": "InGame/SwitchButton", "active": False},
+    {"path": "InGame/WheelSwitch", "active": False}] + [
+    {"path": path, "components": [{"type": "AxisTouchButton", "axisName": "Vertical", "axisValue": value}]}
+    for path, value in (("InGame/Pedals/RaceBtn", 1), ("InGame/Pedals/BreakBtn", -1),
+                        ("InGame/TiltPedals/tiltRaceBtn", 1), ("InGame/TiltPedals/tiltBreakBtn", -1))]
+
+
+def radar_camera():
+    """The radar: an overhead camera over the truck that draws only the radar's layer into the
+    HUD's corner below the respawn button."""
+    return {"name": "RadarCamera", "position": [0, 80, -12], "euler": [90, 0, 0], "components": [
+        {"type": "Camera", "orthographic": True, "orthographicSize": 45, "backgroundColor": "#14202c",
+         "cullingMask": ["Radar"], "targetTexture": "MiniMap", "targetWidth": 256, "targetHeight": 256,
+         "farClip": 200},
+        {"type": "miniCameraScript", "MiniMapTarget": "FireTruck"},
+        {"type": "GUIManager", "MiniMapTexture": "MiniMap", "MiniMapMaterial": "", "_Pos": [0.815, 0.24],
+         "_Size": [0.16, 0.2844]}]}
+
+
+def radar_centre():
+    """On the truck: the fires still burning, each a red blip, or a marker on the rim when it is
+    more than 42 m off; a fire put out leaves the radar."""
+    return {"name": "RadarCentre", "layer": "Radar", "components": [
+        {"type": "Radar", "trackedObjects": [f"Fire{i + 1}" for i in range(len(FIRES))], "radarPrefab": "RadarBlip",
+         "switchDistance": 42, "helpTransform": "FireTruck/RadarCentre/Aim"}],
+        "children": [{"name": "Aim"},
+                     box("YouAreHere", [0, 4, 0], [3, 0.2, 5], "#ffffff", emissive=[1, 1, 1], layer="Radar")]}
+
+
+def radar_map():
+    """The avenue and its two cross streets drawn flat on the radar's layer, under the ground."""
+    strips = [box("AvenueStrip", [0, -3, (AVENUE_END - 30) / 2], [12, 0.1, AVENUE_END + 30], "#8a96a6", layer="Radar")]
+    strips += [box(f"StreetStrip{z}", [0, -3, z], [60, 0.1, 12], "#8a96a6", layer="Radar") for z in (100, 200)]
+    strips += [box(f"LotStrip{i + 1}", [x, -2.9, z], [7, 0.1, 7], "#ff7a1a", layer="Radar")
+               for i, (x, z) in enumerate(FIRES)]
+    return {"name": "RadarMap", "layer": "Radar", "children": strips}
 
 
 def fire(i, x, z):
@@ -164,7 +214,8 @@ def fire(i, x, z):
                      {"target": "LevelManager", "type": "GameManager", "op": "Change_Task",
                       "arg": "All five fires are out!"},
                      {"target": "LevelManager", "type": "GameManager", "op": "callLevelComplete", "arg": 1.0}],
-         "ThisItem": [{"target": name, "type": "ActivateDeactive", "op": "ObjectToDeActivate"}]},
+         "ThisItem": [{"target": name, "type": "ActivateDeactive", "op": "ObjectToDeActivate"},
+                      {"target": "FireTruck/RadarCentre", "type": "Radar", "op": "RemoveRadarObject", "arg": name}]},
         {"type": "ActivateDeactive", "DeActivaeObjects": [f"{name}/Hazard", f"{name}/Glow"]}],
         "children": [
             {"name": "Hazard", "position": [0, 0, 0], "components": [
@@ -183,7 +234,9 @@ def level3():
                                              "fogColor": "#6e7886", "fogStart": 30, "fogEnd": 220}]},
         # Half the template's drops: as thick on the screen round the camera, half the particles to move.
         camera(children=[{"template": "Rain", "position": [0, 8, 9], "components": [
-            {"type": "ParticleSystem", "rateOverTime": 450, "maxParticles": 750, "coneRadius": 10}]}]),
+            {"type": "ParticleSystem", "rateOverTime": 450, "maxParticles": 750, "coneRadius": 10}]}],
+            culling=["Default", "TransparentFX", "Ignore Raycast", "Water", "UI"]),
+        radar_camera(),
         {"name": "Land", "children": [box("Grass", [0, -0.52, 120], [200, 1, 360], "#4f6446", collider=True)]},
     ]
     roads = [tile("RoadStraight", f"Avenue{z}", 0, z) for z in range(-20, AVENUE_END + 1, 20) if z not in (100, 200)]
@@ -213,6 +266,7 @@ def level3():
     objects.append({"name": "Blocks", "children": blocks})
     objects.append({"name": "Props", "children": [
         tile("Barrier", f"EndBarrier{i}", x, AVENUE_END + 8) for i, x in enumerate((-4, 0, 4))]})
+    objects.append(radar_map())
     # Far up the avenue a warehouse burns beyond saving: its flames flare up now and then.
     objects.append({"name": "Warehouse", "position": [-34, 0, 300], "components": [
         {"type": "ParticlesControllers", "obj": "Warehouse/FlareUp", "animator": "Warehouse/FlareUp"}],
@@ -226,14 +280,14 @@ def level3():
                           "additive": True}]}]})
     objects += [fire(i, x, z) for i, (x, z) in enumerate(FIRES)]
     objects.append({"name": "SpawnPoint", "position": [0, 0.3, -12]})
+    # The truck is built on the second vehicle package and driven by VehicleStandardInput: the HUD's
+    # wheel steers it (A and D turn the wheel), its pedals hold the one pedal axis "Vertical" (W and
+    # S without them). Return pages the jet's help and the gamepad's right shoulder sends it while it
+    # sprays, so the upright reset is R here. The cannon waits for START as the pedals do.
     objects.append({"template": "FireTruck", "name": "FireTruck", "active": False, "position": [0, 0.3, -12],
-                    "components": [
-                        {"type": "BasicInput", "accelAxis": "Accelerate", "brakeAxis": "Brake", "steerAxis": "Horizontal",
-                         "ebrakeAxis": "Jump"},
-                        {"type": "Car_Position"}, {"type": "AirborneStuntDetector"}],
-                    "overrides": [{"path": "Turret/Barrel/Nozzle", "components": [
-                        {"type": "AudioSource", "clip": "water_spray", "loop": True, "playOnAwake": False},
-                        {"type": "EmitterSound"}]}]})
+                    "components": [{"type": "VehicleStandardInput", "resetVehicleKey": "R"}, {"type": "Car_Position"}],
+                    "children": [radar_centre()],
+                    "overrides": [{"path": "Turret", "components": [{"type": "WaterTurret", "playerControls": False}]}]})
     # A checkpoint 20 m before each fire: the respawn point, and the first one brings up the jet's help.
     cps = []
     for i, (x, z) in enumerate(FIRES):
@@ -248,7 +302,8 @@ def level3():
     objects.append({"template": "TurretButtons", "name": "TurretButtons", "overrides": [
         {"path": name, "components": [{"type": "RectTransform", "anchoredPosition": pos}]}
         for name, pos in (("TurnLeft", [170, 230]), ("TurnRight", [300, 230]), ("Spray", [235, 95]))]})
-    objects.append(hud("FireTruck", [f"Fire{i + 1}/Hazard" for i in range(5)], 5))
+    objects.append(hud("FireTruck", [f"Fire{i + 1}/Hazard" for i in range(5)], 5, WHEEL_LAYOUT,
+                       [{"type": "UIController", "fixedControlScheme": "wheel"}]))
     objects.append(briefing(jet_help={
         "pages": ["Stop abreast of the fire: the jet reaches about 15 m.",
                   "Turn the cannon with < and > (or drag), hold WATER (or F) on the flames until they die."],
@@ -259,9 +314,10 @@ def level3():
         ["Dispatch: five fires on the avenue, all at once.",
          "The rain will not put them out. You will.",
          "Take the truck. Keep the wheels off the burning lots."],
-        ["Drive with the pedals or W and S; steer with the arrows, A and D, or the wheel.",
+        ["Drive with the pedals or W and S; steer with the wheel or A and D. R sets the truck back on its wheels.",
          "Stop beside a fire, turn the water cannon to it and hold WATER until the flames die.",
-         "Never drive into a fire: the truck would burn. The arrow on top points to the next one."]))
+         "Never drive into a fire: the truck would burn. The arrow on top points to the next one."],
+        start_events=[{"target": "FireTruck/Turret", "type": "WaterTurret", "op": "setPlayerControls", "arg": True}]))
     write("Level-3", objects)
 
 

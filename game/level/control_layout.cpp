@@ -34,6 +34,8 @@ void storeControlScheme(md::Settings& settings, ControlScheme scheme) {
 }
 
 void applyControlScheme(UIController& hud, ControlScheme scheme) {
+    // The player's choice is kept for the other levels; this one stays on its own layout.
+    if (auto fixed = controlSchemeFromName(hud.fixedControlScheme)) scheme = *fixed;
     const bool tilt = scheme == ControlScheme::Tilt;
     if (hud.GM) hud.GM->useTilt = tilt;
     if (hud.steeringWheel) hud.steeringWheel->setActive(scheme == ControlScheme::Wheel);

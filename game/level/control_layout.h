@@ -25,7 +25,8 @@ std::optional<ControlScheme> controlSchemeFromName(std::string_view name);
 std::optional<ControlScheme> storedControlScheme(const md::Settings& settings);
 void storeControlScheme(md::Settings& settings, ControlScheme scheme);
 
-// Shows and hides the HUD's controls for the layout and sets the level manager's tilt flag.
+// Shows and hides the HUD's controls for the layout and sets the level manager's tilt flag; on a
+// HUD with a fixed layout (UIController.fixedControlScheme) that one, whatever was asked.
 void applyControlScheme(UIController& hud, ControlScheme scheme);
 // The layout the HUD shows now: the wheel when it is shown, else tilt when the flag is set.
 ControlScheme shownControlScheme(const UIController& hud);

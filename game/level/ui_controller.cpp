@@ -27,8 +27,12 @@ void UIController::awake() {
 }
 
 void UIController::start() {
-    // Every level, restart and next level starts on the layout the player chose last.
-    if (auto scheme = storedControlScheme(settings())) applyControlScheme(*this, *scheme);
+    // Every level, restart and next level starts on the layout the player chose last, unless
+    // the level fixes one.
+    if (auto fixed = controlSchemeFromName(fixedControlScheme)) applyControlScheme(*this, *fixed);
+    else if (auto scheme = storedControlScheme(settings())) applyControlScheme(*this, *scheme);
+    if (!fixedControlScheme.empty() && !controlSchemeFromName(fixedControlScheme))
+        log().warning("UIController: no control layout \"" + fixedControlScheme + "\"; the player's is used");
 }
 
 void UIController::update() {
@@ -155,6 +159,7 @@ void UIController::FireMissile() {
 }
 
 void UIController::switchControl() {
+    if (controlSchemeFromName(fixedControlScheme)) return;
     bool wheelShown = steeringWheel->activeInHierarchy();
     steeringWheel->setActive(!wheelShown);
     steeringArrows->setActive(wheelShown);
@@ -162,6 +167,7 @@ void UIController::switchControl() {
 }
 
 void UIController::Switch() {
+    if (controlSchemeFromName(fixedControlScheme)) return;
     bool tilt = GM->useTilt = !GM->useTilt;
     steeringArrows->setActive(!tilt);
     // The icon of the layout the next press switches to.
@@ -221,6 +227,7 @@ void UIController::reflect(md::Reflector<UIController>& r) {
         .required()
         .field<&UIController::SwitchButton>("SwitchButton")
         .required()
+        .field<&UIController::fixedControlScheme>("fixedControlScheme")
         .field<&UIController::Tilt>("Tilt")
         .field<&UIController::CarButtons>("CarButtons")
         .field<&UIController::Txt_Task>("Txt_Task")

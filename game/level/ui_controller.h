@@ -46,6 +46,9 @@ public:
     md::Handle<md::GameObject> steeringWheel;
     md::Handle<md::GameObject> steeringArrows;
     md::Handle<md::Button> SwitchButton;
+    // A level whose vehicle steers one way only names its layout here ("wheel", "buttons",
+    // "tilt"); empty, the level starts on the layout the player chose.
+    std::string fixedControlScheme;
     std::string Tilt;
     std::string CarButtons;
     md::Handle<md::Text> Txt_Task;

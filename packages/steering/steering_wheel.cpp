@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/math/mathf.h"
 #include "engine/ui/ui_system.h"
+#include "packages/crossinput/cross_input.h"
 
 namespace pkg {
 
@@ -48,8 +49,12 @@ void SteeringWheel::onPointerUp(const md::PointerEventData& e, bool) {
 }
 
 void SteeringWheel::update() {
-    if (held() || angle_ == 0) return;
-    angle_ = md::moveTowards(angle_, 0, returnSpeed * engine().time().deltaTime());
+    if (held()) return;
+    const float dt = engine().time().deltaTime();
+    const float follow = followAxis.empty() ? 0 : md::clamp(CrossInput::of(engine()).axis(followAxis), -1, 1);
+    if (follow != 0) angle_ = md::moveTowards(angle_, follow * maxAngle, followSpeed * dt);
+    else if (angle_ != 0) angle_ = md::moveTowards(angle_, 0, returnSpeed * dt);
+    else return;
     showTurn();
 }
 

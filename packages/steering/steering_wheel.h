@@ -5,6 +5,11 @@
 // second of scaled time. It turns its own object (z angle, clockwise on screen for a right
 // turn) so a renderer shows it turned, and reports angle / maxAngle, clamped to -1..1: positive
 // is a right turn. Only the first pointer on it steers; others are ignored until it is free.
+// With `followAxis` named, a wheel nobody holds also turns with that virtual axis (the keyboard's
+// steering keys or a stick where the level steers with the wheel alone): towards axis x maxAngle
+// at `followSpeed` degrees a second, back to the centre as above once the axis is let go.
+#include <string>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/registry/registry.h"
@@ -16,6 +21,8 @@ class SteeringWheel : public md::PointerTarget {
 public:
     float maxAngle = 200;
     float returnSpeed = 400;
+    std::string followAxis;  // empty: the wheel turns only by dragging
+    float followSpeed = 600;
 
     // The steering value, -1 (full left) .. 1 (full right).
     float value() const;
@@ -31,6 +38,8 @@ public:
     static void reflect(md::Reflector<SteeringWheel>& r) {
         r.field<&SteeringWheel::maxAngle>("maxAngle")
             .field<&SteeringWheel::returnSpeed>("returnSpeed")
+            .field<&SteeringWheel::followAxis>("followAxis")
+            .field<&SteeringWheel::followSpeed>("followSpeed")
             .state<&SteeringWheel::angle_>("angle");
     }
 

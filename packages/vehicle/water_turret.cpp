@@ -22,6 +22,7 @@ void WaterTurret::awake() { pose(); }
 
 void WaterTurret::startSpray() { sprayHeldByEvent_ = true; }
 void WaterTurret::stopSpray() { sprayHeldByEvent_ = false; }
+void WaterTurret::setPlayerControls(bool on) { playerControls = on; }
 
 void WaterTurret::aim(float yawDegrees, float pitchDegrees) {
     yaw_ = md::clamp(yawDegrees, -yawLimit, yawLimit);
@@ -35,10 +36,14 @@ float WaterTurret::axis(const std::string& name) const {
 
 void WaterTurret::update() {
     const float dt = time().deltaTime();
-    followDrag();
-    aim(yaw_ + axis(turnAxis) * turnSpeed * dt, pitch_ + axis(pitchAxis) * turnSpeed * dt);
-    const bool held =
-        sprayHeldByEvent_ || (sprayKey != md::Key::None && input().key(sprayKey)) || axis(sprayAxis) > kHeld;
+    bool held = sprayHeldByEvent_;
+    if (playerControls) {
+        followDrag();
+        aim(yaw_ + axis(turnAxis) * turnSpeed * dt, pitch_ + axis(pitchAxis) * turnSpeed * dt);
+        held = held || (sprayKey != md::Key::None && input().key(sprayKey)) || axis(sprayAxis) > kHeld;
+    } else {
+        dragPointer_ = -1;  // a drag begun while locked is no drag once unlocked
+    }
     spraying_ = held;
     if (!nozzle || nozzle->isEmitting() == held) return;
     // Let go, the water already out still flies on and lands.
@@ -91,8 +96,10 @@ void WaterTurret::reflect(md::Reflector<WaterTurret>& r) {
         .field<&WaterTurret::pitchAxis>("pitchAxis")
         .field<&WaterTurret::sprayAxis>("sprayAxis")
         .field<&WaterTurret::sprayKey>("sprayKey")
+        .field<&WaterTurret::playerControls>("playerControls")
         .op<&WaterTurret::startSpray>("startSpray")
-        .op<&WaterTurret::stopSpray>("stopSpray");
+        .op<&WaterTurret::stopSpray>("stopSpray")
+        .op<&WaterTurret::setPlayerControls>("setPlayerControls");
 }
 
 }  // namespace pkg

@@ -9,6 +9,8 @@
 //             two on-screen turn buttons of templates/TurretButtons.json)
 //   spraying  `sprayKey`; the virtual axis `sprayAxis` (the gamepad's right shoulder and the
 //             on-screen spray button); the scene events `startSpray` and `stopSpray`
+// With `playerControls` off (a level's briefing) the player's controls do nothing; the scene
+// events still work. `setPlayerControls` switches them, as a level's start event does.
 //
 //   {"type": "WaterTurret", "barrel": "Turret/Barrel", "nozzle": "Turret/Barrel/Nozzle"}
 #include <string>
@@ -38,9 +40,11 @@ public:
     std::string pitchAxis = "TurretVertical";
     std::string sprayAxis = "Spray";
     md::Key sprayKey = md::Key::F;
+    bool playerControls = true;
 
     void startSpray();
     void stopSpray();
+    void setPlayerControls(bool on);
     // Turns to these angles (clamped to the limits), in degrees.
     void aim(float yawDegrees, float pitchDegrees);
 

@@ -1,9 +1,10 @@
 // The on-screen steering wheel: turned by dragging round its centre, held at its maximum angle,
-// and returning to the centre at its own speed once let go.
+// returning to the centre at its own speed once let go, and following a named axis while free.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "packages/crossinput/cross_input.h"
 #include "packages/steering/steering_wheel.h"
 #include "tests/support/test_engine.h"
 
@@ -86,4 +87,29 @@ TEST_F(SteeringWheelTest, OnlyTheFirstFingerOnItSteers) {
     EXPECT_TRUE(wheel->held());
     drag(0, 30);
     EXPECT_NEAR(wheel->value(), -30.0f / 180, 1e-4);
+}
+
+TEST_F(SteeringWheelTest, NamedAFollowAxisItTurnsWithThatAxisUntilAFingerTakesIt) {
+    auto& cross = pkg::CrossInput::of(t.engine());
+    const auto stick = cross.newSource();
+    cross.holdAxis("Horizontal", stick, 0.5f);
+    t.run(1, kFrame);
+    EXPECT_EQ(wheel->angle(), 0) << "no follow axis named: the axis is not the wheel's";
+
+    wheel->followAxis = "Horizontal";
+    wheel->followSpeed = 360;
+    t.run(0.125, kFrame);
+    EXPECT_NEAR(wheel->angle(), 45, 1e-3) << "at its follow speed";
+    t.run(1, kFrame);
+    EXPECT_NEAR(wheel->value(), 0.5f, 1e-4) << "and no further than the axis asks";
+    // A finger on the wheel steers it, whatever the axis says: a quarter turn back to the left
+    // brings it from where the axis left it to the centre, and there it stays while held.
+    touch(1, TouchPhase::Began, round(0));
+    drag(0, 90);
+    t.run(0.5, kFrame);
+    EXPECT_NEAR(wheel->angle(), 0, 1e-3);
+    touch(1, TouchPhase::Ended, round(90));
+    cross.releaseAxis("Horizontal", stick);
+    t.run(1, kFrame);
+    EXPECT_EQ(wheel->angle(), 0) << "the axis let go, back to the centre";
 }
