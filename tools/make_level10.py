@@ -8,17 +8,24 @@ player fires missiles (L, or the fire button) the way the car points; a tower a 
 down in pieces that are cleared away after a few seconds, and scores one. With the sixth the timer
 stops, fireworks go up over the square, the crowd dances, the END banner rises, and the ending
 narration types itself out; three seconds after its last line the level is won. The gang gets away
-at dawn if the towers still stand after the deadline. Run it again after changing the layout:
+at dawn if the towers still stand after the deadline. Three checkpoints on the loop (each appears
+when the one before is taken) are the respawn points, and a low wall round the grass keeps the car
+near the square. Run it again after changing the layout:
 python3 tools/make_level10.py"""
 import json
 import os
 
-from story_level_parts import call, centred, full_screen, place, story_pages, switch, text, tile
+from story_level_parts import call, centred, checkpoint, full_screen, place, story_pages, switch, text, tile
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 DEADLINE = 150
 # Towers in the driving lanes, in the order the loop meets them.
 TOWERS = [(3, 45), (3, 80), (45, 97), (85, 97), (117, 65), (117, 25)]
+# Checkpoints across the road (x, z, heading), each some 20 m before the next tower, so a respawn
+# leaves room to aim; and the tower each one follows, for the pointer's order.
+CHECKPOINTS = [(0, 62, 0, 1), (22, 100, 90, 2), (120, 88, 180, 4)]
+# The low wall round the playable ground: 20 m of grass beyond the roads on every side.
+EDGE = (-30, 150, -30, 130)
 ENDING = ["Six towers down, and the city's lights come back on.",
           "From the first call in the snow to this night, you never gave up.",
           "Thank you for driving. The story is over."]
@@ -70,6 +77,42 @@ def tower(n, x, z):
          "components": [{"type": "DestroyMeAfter", "DestroyAfter": 4}], "children": pieces},
         switch(f"Wreck{n}", activate=[f"Debris{n}"], deactivate=[f"tower{n}"]),
     ]
+
+
+def checkpoints():
+    """The loop's respawn points. They do not score (the score counts towers); each switches on
+    the next, so they are taken in driving order."""
+    out = []
+    for n, (x, z, h, _) in enumerate(CHECKPOINTS, start=1):
+        events = [call("LevelManager", "GameManager", "Change_Task", f"Checkpoint {n} of {len(CHECKPOINTS)}")]
+        if n < len(CHECKPOINTS):
+            events.append(call(f"NextCheckpoint{n}", "ActivateDeactive", "ObjectToActivate"))
+        cp = checkpoint(f"checkpoint{n}", x, z, h, events)
+        if n > 1:
+            cp["active"] = False
+        out.append(cp)
+    out += [switch(f"NextCheckpoint{n}", activate=[f"checkpoint{n + 1}"]) for n in range(1, len(CHECKPOINTS))]
+    return out
+
+
+def pointer_targets():
+    """The towers in the order the loop meets them, each checkpoint after the tower it follows."""
+    out = []
+    for t in range(1, len(TOWERS) + 1):
+        out.append(f"tower{t}")
+        out += [f"checkpoint{n}" for n, c in enumerate(CHECKPOINTS, start=1) if c[3] == t]
+    return out
+
+
+def edge_walls():
+    west, east, south, north = EDGE
+    mid_x, mid_z, width, depth = (west + east) / 2, (south + north) / 2, east - west, north - south
+    walls = [("West", west, mid_z, 1.5, depth), ("East", east, mid_z, 1.5, depth),
+             ("South", mid_x, south, width, 1.5), ("North", mid_x, north, width, 1.5)]
+    return {"name": "Edge", "children": [
+        {"name": n, "position": [x, 0.9, z], "scale": [sx, 1.8, sz],
+         "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Box", "color": "#6b6470"}]}
+        for n, x, z, sx, sz in walls]}
 
 
 def fan(name, x, z, colour, celebrate):
@@ -199,9 +242,11 @@ def scene():
                                        "components": [{"type": "BoxCollider"},
                                                       {"type": "Surface", "grip": 0.75, "rollingDrag": 0.08},
                                                       {"type": "MeshRenderer", "mesh": "Box", "color": "#4f6a45"}]}]},
+        edge_walls(),
         roads(),
         square(),
         *[o for n, (x, z) in enumerate(TOWERS, start=1) for o in tower(n, x, z)],
+        *checkpoints(),
         finale(),
         {"name": "Tally", "components": [{
             "type": "ItemOnDead", "increamentScore": True, "Items_Num": len(TOWERS) - 1,
@@ -227,7 +272,7 @@ def scene():
                                             "spawnPoint": "SpawnPoint", "chaseCamera": "Main Camera"}],
          "overrides": [{"path": "InGame/Speed", "components": [{"type": "SpeedReadout", "selector": "HUD"}]},
                        {"path": "InGame/Objective", "components": [{"type": "ObjectivePointer", "selector": "HUD",
-                                                                    "targets": [f"tower{n}" for n in range(1, 7)]}]},
+                                                                    "targets": pointer_targets()}]},
                        {"path": "InGame/CheckpointFlash", "components": [{"type": "CheckpointFlash", "total": 6,
                                                                           "word": "Tower"}]}]},
         ending_canvas(),
@@ -245,7 +290,7 @@ def scene():
             "GameStartEvent": [call("LevelManager", "GameManager", "timer", True),
                                call("LevelManager", "GameManager", "Change_Task", "Destroy the six towers"),
                                call("Begin", "ActivateDeactive", "ObjectToActivate")],
-            "_threeStars": 28, "_twoStars": 42}]},
+            "_threeStars": 35, "_twoStars": 52}]},
     ]
     return {"scene": "Level-10", "objects": objects}
 
