@@ -11,8 +11,8 @@ narration types itself out; three seconds after its last line the level is won. 
 at dawn if the towers still stand after the deadline. Three checkpoints on the loop (each appears
 when the one before is taken) are the respawn points, and a low wall round the grass keeps the car
 near the square. Two of the gang's cars circle the loop the other way, in the oncoming lane: a
-player who has to swerve round a standing tower meets them head on. Run it again after changing the layout:
-python3 tools/make_level10.py"""
+player who has to swerve round a standing tower meets them head on. Run it again after changing
+the layout: python3 tools/make_level10.py"""
 import json
 import math
 import os
