@@ -8,17 +8,28 @@ player fires missiles (L, or the fire button) the way the car points; a tower a 
 down in pieces that are cleared away after a few seconds, and scores one. With the sixth the timer
 stops, fireworks go up over the square, the crowd dances, the END banner rises, and the ending
 narration types itself out; three seconds after its last line the level is won. The gang gets away
-at dawn if the towers still stand after the deadline. Run it again after changing the layout:
-python3 tools/make_level10.py"""
+at dawn if the towers still stand after the deadline. Three checkpoints on the loop (each appears
+when the one before is taken) are the respawn points, and a low wall round the grass keeps the car
+near the square. Two of the gang's cars circle the loop the other way, in the oncoming lane: a
+player who has to swerve round a standing tower meets them head on. Run it again after changing
+the layout: python3 tools/make_level10.py"""
 import json
+import math
 import os
 
-from story_level_parts import call, centred, full_screen, place, story_pages, switch, text, tile
+from story_level_parts import call, centred, checkpoint, full_screen, path, place, story_pages, switch, text, tile
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 DEADLINE = 150
 # Towers in the driving lanes, in the order the loop meets them.
 TOWERS = [(3, 45), (3, 80), (45, 97), (85, 97), (117, 65), (117, 25)]
+# Checkpoints across the road (x, z, heading), each some 20 m before the next tower, so a respawn
+# leaves room to aim; and the tower each one follows, for the pointer's order.
+CHECKPOINTS = [(0, 62, 0, 1), (22, 100, 90, 2), (120, 88, 180, 4)]
+# The gang's cars: where each starts (x, z, heading) on their loop in the oncoming lane.
+GANG = [(-3, 70, 180), (123, 30, 0)]
+# The low wall round the playable ground: 20 m of grass beyond the roads on every side.
+EDGE = (-30, 150, -30, 130)
 ENDING = ["Six towers down, and the city's lights come back on.",
           "From the first call in the snow to this night, you never gave up.",
           "Thank you for driving. The story is over."]
@@ -70,6 +81,83 @@ def tower(n, x, z):
          "components": [{"type": "DestroyMeAfter", "DestroyAfter": 4}], "children": pieces},
         switch(f"Wreck{n}", activate=[f"Debris{n}"], deactivate=[f"tower{n}"]),
     ]
+
+
+def checkpoints():
+    """The loop's respawn points. They do not score (the score counts towers); each switches on
+    the next, so they are taken in driving order."""
+    out = []
+    for n, (x, z, h, _) in enumerate(CHECKPOINTS, start=1):
+        events = [call("LevelManager", "GameManager", "Change_Task", f"Checkpoint {n} of {len(CHECKPOINTS)}")]
+        if n < len(CHECKPOINTS):
+            events.append(call(f"NextCheckpoint{n}", "ActivateDeactive", "ObjectToActivate"))
+        cp = checkpoint(f"checkpoint{n}", x, z, h, events)
+        if n > 1:
+            cp["active"] = False
+        out.append(cp)
+    out += [switch(f"NextCheckpoint{n}", activate=[f"checkpoint{n + 1}"]) for n in range(1, len(CHECKPOINTS))]
+    return out
+
+
+def pointer_targets():
+    """The towers in the order the loop meets them, each checkpoint after the tower it follows."""
+    out = []
+    for t in range(1, len(TOWERS) + 1):
+        out.append(f"tower{t}")
+        out += [f"checkpoint{n}" for n, c in enumerate(CHECKPOINTS, start=1) if c[3] == t]
+    return out
+
+
+def edge_walls():
+    west, east, south, north = EDGE
+    mid_x, mid_z, width, depth = (west + east) / 2, (south + north) / 2, east - west, north - south
+    walls = [("West", west, mid_z, 1.5, depth), ("East", east, mid_z, 1.5, depth),
+             ("South", mid_x, south, width, 1.5), ("North", mid_x, north, width, 1.5)]
+    return {"name": "Edge", "children": [
+        {"name": n, "position": [x, 0.9, z], "scale": [sx, 1.8, sz],
+         "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Box", "color": "#6b6470"}]}
+        for n, x, z, sx, sz in walls]}
+
+
+def gang_loop():
+    """The oncoming lane round the square, anticlockwise from above: west along the north road,
+    south, east, north; the bends are quarter circles of 13 m round the curve tiles' corners."""
+    points = []
+    for (cx, cz), start in [((10, 90), 90), ((10, 10), 180), ((110, 10), 270), ((110, 90), 0)]:
+        points += [(cx + 13 * math.cos(math.radians(start + 30 * i)), cz + 13 * math.sin(math.radians(start + 30 * i)))
+                   for i in range(4)]
+    return points
+
+
+def gang_cars():
+    """Each car with its own copy of the loop, starting at the first point ahead of it, so it sets
+    off forwards. A kinematic body that a `PathFollower` glides round the loop: as solid as a
+    driven car to run into, at a fraction of a driven car's physics. They set off at START and
+    stop when the last tower falls."""
+    loop = gang_loop()
+    out = []
+    for n, (x, z, h) in enumerate(GANG, start=1):
+        ahead = lambda p: (p[0] - x) * math.sin(math.radians(h)) + (p[1] - z) * math.cos(math.radians(h))
+        first = min((i for i, p in enumerate(loop) if ahead(p) > 4),
+                    key=lambda i: math.hypot(loop[i][0] - x, loop[i][1] - z))
+        out.append(path(f"GangLoop{n}", [(x, z)] + loop[first:] + loop[:first]))
+        tyres = [{"name": f"Tyre{i}", "position": [wx, 0.3, wz], "euler": [0, 0, 90], "scale": [0.68, 0.25, 0.68],
+                  "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": "#1c1c1c"}]}
+                 for i, (wx, wz) in enumerate([(-0.85, 1.35), (0.85, 1.35), (-0.85, -1.3), (0.85, -1.3)])]
+        out.append({"name": f"GangCar{n}", "position": [x, 0, z], "euler": [0, h, 0], "components": [
+            {"type": "Rigidbody", "mass": 1200, "isKinematic": True, "useGravity": False},
+            {"type": "BoxCollider", "size": [1.8, 1.4, 4.3], "center": [0, 0.8, 0]},
+            {"type": "PathFollower", "path": f"GangLoop{n}", "speed": 9, "playOnStart": False}],
+            "children": [
+                {"name": "Body", "position": [0, 0.7, 0], "scale": [1.7, 0.5, 4.2],
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#2a2a30"}]},
+                {"name": "Cabin", "position": [0, 1.2, -0.25], "scale": [1.5, 0.5, 2.1],
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#b8442e"}]}, *tyres]})
+    return out
+
+
+def gang(op):
+    return [call(f"GangCar{n}", "PathFollower", op) for n in range(1, len(GANG) + 1)]
 
 
 def fan(name, x, z, colour, celebrate):
@@ -199,15 +287,18 @@ def scene():
                                        "components": [{"type": "BoxCollider"},
                                                       {"type": "Surface", "grip": 0.75, "rollingDrag": 0.08},
                                                       {"type": "MeshRenderer", "mesh": "Box", "color": "#4f6a45"}]}]},
+        edge_walls(),
         roads(),
         square(),
         *[o for n, (x, z) in enumerate(TOWERS, start=1) for o in tower(n, x, z)],
+        *checkpoints(),
+        *gang_cars(),
         finale(),
         {"name": "Tally", "components": [{
             "type": "ItemOnDead", "increamentScore": True, "Items_Num": len(TOWERS) - 1,
             "ThisItem": [call("HUD/InGame/CheckpointFlash", "CheckpointFlash", "Taken")],
             "NoOfItems": [call("LevelManager", "GameManager", "Change_Task", "One tower left!")],
-            "AllItem": [call("LevelManager", "GameManager", "timer", False),
+            "AllItem": [call("LevelManager", "GameManager", "timer", False), *gang("pause"),
                         call("LevelManager", "GameManager", "Change_Task", "The city is free!"),
                         call("Finale", "ActivateDeactive", "ObjectToActivate"),
                         call("Finale", "ActivateDeactive", "ObjectToDeActivate")]}]},
@@ -227,7 +318,7 @@ def scene():
                                             "spawnPoint": "SpawnPoint", "chaseCamera": "Main Camera"}],
          "overrides": [{"path": "InGame/Speed", "components": [{"type": "SpeedReadout", "selector": "HUD"}]},
                        {"path": "InGame/Objective", "components": [{"type": "ObjectivePointer", "selector": "HUD",
-                                                                    "targets": [f"tower{n}" for n in range(1, 7)]}]},
+                                                                    "targets": pointer_targets()}]},
                        {"path": "InGame/CheckpointFlash", "components": [{"type": "CheckpointFlash", "total": 6,
                                                                           "word": "Tower"}]}]},
         ending_canvas(),
@@ -244,8 +335,8 @@ def scene():
                       "the way the car points. Bring all six down before dawn."],
             "GameStartEvent": [call("LevelManager", "GameManager", "timer", True),
                                call("LevelManager", "GameManager", "Change_Task", "Destroy the six towers"),
-                               call("Begin", "ActivateDeactive", "ObjectToActivate")],
-            "_threeStars": 28, "_twoStars": 42}]},
+                               call("Begin", "ActivateDeactive", "ObjectToActivate"), *gang("play")],
+            "_threeStars": 35, "_twoStars": 52}]},
     ]
     return {"scene": "Level-10", "objects": objects}
 

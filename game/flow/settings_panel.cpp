@@ -136,6 +136,12 @@ void SettingsPanel::toggleReducedMotion() {
     changed();
 }
 
+void SettingsPanel::toggleClayLook() {
+    // A camera's ClayLookSwitch reads the setting every frame, so the look changes at once.
+    settings().setInt(player_keys::kClayLook, clayLook(settings()) ? 0 : 1);
+    changed();
+}
+
 void SettingsPanel::changeUiScale(int step) {
     float v = std::clamp(std::round((storedUiScale(settings()) + static_cast<float>(step) * 0.1f) * 10) / 10,
                          kMinUiScale, kMaxUiScale);
@@ -248,6 +254,7 @@ void SettingsPanel::refresh() {
     setText(tiltValue, "upright at " + fixed(f.tiltNeutral, 2) + " g");
     setText(graphicsValue, upper(graphicsPresetName(storedGraphicsPreset(s))));
     setText(motionValue, reducedMotion(s) ? "ON" : "OFF");
+    setText(clayValue, clayLook(s) ? "ON" : "OFF");
     setText(uiScaleValue, std::to_string(static_cast<int>(std::lround(storedUiScale(s) * 100))) + " %");
     auto percent = [&](const char* key) {
         return std::to_string(static_cast<int>(std::lround(storedVolume(s, key) * 100))) + " %";
@@ -279,6 +286,7 @@ void SettingsPanel::reflect(md::Reflector<SettingsPanel>& r) {
         .field<&SettingsPanel::tiltValue>("tiltValue")
         .field<&SettingsPanel::graphicsValue>("graphicsValue")
         .field<&SettingsPanel::motionValue>("motionValue")
+        .field<&SettingsPanel::clayValue>("clayValue")
         .field<&SettingsPanel::uiScaleValue>("uiScaleValue")
         .field<&SettingsPanel::masterVolumeValue>("masterVolumeValue")
         .field<&SettingsPanel::musicVolumeValue>("musicVolumeValue")
@@ -296,6 +304,7 @@ void SettingsPanel::reflect(md::Reflector<SettingsPanel>& r) {
         .op<&SettingsPanel::calibrateTilt>("calibrateTilt")
         .op<&SettingsPanel::changeGraphics>("changeGraphics")
         .op<&SettingsPanel::toggleReducedMotion>("toggleReducedMotion")
+        .op<&SettingsPanel::toggleClayLook>("toggleClayLook")
         .op<&SettingsPanel::changeUiScale>("changeUiScale")
         .op<&SettingsPanel::changeMasterVolume>("changeMasterVolume")
         .op<&SettingsPanel::changeMusicVolume>("changeMusicVolume")

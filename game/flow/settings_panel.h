@@ -1,11 +1,11 @@
 #pragma once
 // The settings panel, opened from the main menu and from a level's pause panel: the control
 // layout, the wheel's and tilt's sensitivity and dead zone, tilt calibration (the device's present
-// lean becomes upright), the graphics preset, reduced camera motion, the UI scale, the sound's
-// master, music and effects volumes (0 to 100 % in steps of 10) and its mute, and the keyboard and
-// controller bindings of the driving actions: the bindings column shows the keys or the controller's
-// buttons (`toggleDevice`); press REBIND, then the key or button; NONE unbinds; RESET restores the
-// column's defaults.
+// lean becomes upright), the graphics preset, reduced camera motion, the clay look (on the cameras
+// that carry it), the UI scale, the sound's master, music and effects volumes (0 to 100 % in steps
+// of 10) and its mute, and the keyboard and controller bindings of the driving actions: the
+// bindings column shows the keys or the controller's buttons (`toggleDevice`); press REBIND, then
+// the key or button; NONE unbinds; RESET restores the column's defaults.
 // Every change goes to the settings store and takes effect at once (game/common/player_settings.h).
 // Its value texts are the scene's; each row's buttons call the operations below.
 #include <cstdint>
@@ -32,6 +32,7 @@ public:
     md::Handle<md::Text> tiltValue;
     md::Handle<md::Text> graphicsValue;
     md::Handle<md::Text> motionValue;
+    md::Handle<md::Text> clayValue;
     md::Handle<md::Text> uiScaleValue;
     md::Handle<md::Text> masterVolumeValue;
     md::Handle<md::Text> musicVolumeValue;
@@ -54,6 +55,7 @@ public:
     void calibrateTilt();
     void changeGraphics(int step);
     void toggleReducedMotion();
+    void toggleClayLook();
     void changeUiScale(int step);
     // The sound reads its settings every frame, so these are heard at once.
     void changeMasterVolume(int step);

@@ -7,6 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/content_library.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/common/player_settings.h"
@@ -130,6 +131,34 @@ TEST_F(SettingsPanelTest, TheSoundRowsChangeTheirKeysAreHeardAtOnceAndKeptForThe
     p.toggleMute();  // unmutes, as M would
     EXPECT_EQ((*t)->settings().getInt("SoundMuted"), 0);
     EXPECT_EQ(p.muteValue->text, "ON");
+}
+
+TEST_F(SettingsPanelTest, TheClayLookRowSwitchesTheStoredChoiceAndShowsItAsStored) {
+    // Through the row's own button, so the template's wiring is tested with it. A camera's
+    // ClayLookSwitch follows the stored value every frame (tests/game/controls/screen_effects_test.cpp).
+    {
+        auto t = run();
+        game::SettingsPanel& p = panel(*t);
+        p.open();
+        EXPECT_EQ(p.clayValue->text, "OFF");
+        Button& row = *t->object("Content/Clay").get<Button>();
+        row.onClick.fire();
+        EXPECT_EQ((*t)->settings().getInt("ClayLook"), 1);
+        EXPECT_EQ(p.clayValue->text, "ON");
+        row.onClick.fire();
+        EXPECT_EQ((*t)->settings().getInt("ClayLook"), 0);
+        EXPECT_EQ(p.clayValue->text, "OFF");
+        // A value the game does not know counts as off, and the row turns it on.
+        (*t)->settings().setInt("ClayLook", 7);
+        p.open();
+        EXPECT_EQ(p.clayValue->text, "OFF");
+        row.onClick.fire();
+        EXPECT_EQ((*t)->settings().getInt("ClayLook"), 1);
+    }
+    auto t = run();
+    game::SettingsPanel& p = panel(*t);
+    p.open();
+    EXPECT_EQ(p.clayValue->text, "ON");
 }
 
 TEST_F(SettingsPanelTest, TheWheelAndTiltSteerPastTheDeadZoneWithTheSensitivity) {
