@@ -69,25 +69,33 @@ TEST_F(BridgeTest, TheSettersKeepTheirValuesInRange) {
     EXPECT_EQ(m.steer, 0.25f);
 }
 
-TEST_F(BridgeTest, WithKeysOnAButtonsPedalLastsUntilTheNextPollAndWithKeysOffItStays) {
+// Keys and the HUD's pedals drive together: a key only writes while it is held and when it goes up.
+TEST_F(BridgeTest, WithKeysOnAKeyHoldsItsPedalAndLetsGoOnReleaseAndButtonsValuesStandBetween) {
     start();
     holder().SetAccel(1);
     holder().SetBrake(0.5f);
-    steps(1);
-    EXPECT_EQ(holder().accel, 0);
-    EXPECT_EQ(holder().brake, 0);
-    key(Key::W, true);
-    EXPECT_EQ(holder().accel, 1);
-    key(Key::W, false);
+    steps(3);
+    EXPECT_EQ(holder().accel, 1) << "no key touched: the button's pedal stands";
+    EXPECT_EQ(holder().brake, 0.5f);
     key(Key::S, true);
-    EXPECT_EQ(holder().accel, 0);
     EXPECT_EQ(holder().brake, 1);
+    holder().SetBrake(0);  // a button let go while S is held: the key still holds the pedal
+    steps(1);
+    EXPECT_EQ(holder().brake, 1);
+    key(Key::S, false);
+    EXPECT_EQ(holder().brake, 0);
+    EXPECT_EQ(holder().accel, 1);
+    key(Key::W, true);
+    key(Key::W, false);
+    EXPECT_EQ(holder().accel, 0) << "releasing W lets go of the pedal whoever pressed it";
 
     start(R"({"type": "MobileInput", "UseKeys": false})");
     holder().SetAccel(1);
+    key(Key::S, true);
+    key(Key::W, false);
     steps(3);
     EXPECT_EQ(holder().accel, 1);
-    EXPECT_EQ(holder().brake, 0);  // S is still held, but nobody polls it
+    EXPECT_EQ(holder().brake, 0);  // S is held, but nobody polls it
 }
 
 TEST_F(BridgeTest, TheScreenOrientationAllowsTheRotationsThatGoWithIt) {
