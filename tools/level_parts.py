@@ -65,14 +65,16 @@ def piece(template, name, x, z, heading=0, **extra):
 
 def player_car(spawn, heading=0, through_holder=False):
     """The player's car at the spawn point. `through_holder`: driven by the controls bridge from the
-    HUD's holder of the pedals (keys W/S or the pedals, the arrows' axis), not by `BasicInput`."""
-    driver = ({"type": "MobileInputGet", "steerAxis": "Horizontal"} if through_holder else
-              {"type": "BasicInput", "accelAxis": "Accelerate", "brakeAxis": "Brake",
-               "steerAxis": "Horizontal", "ebrakeAxis": "Jump"})
+    HUD's holder of the pedals (the pedals or W/S) and steered by the arrows' axis, which
+    `LayoutSteering` holds from the wheel or the tilt in those layouts; otherwise by `BasicInput`."""
+    drivers = ([{"type": "MobileInputGet", "steerAxis": "Horizontal"}, {"type": "LayoutSteering"}]
+               if through_holder else
+               [{"type": "BasicInput", "accelAxis": "Accelerate", "brakeAxis": "Brake",
+                 "steerAxis": "Horizontal", "ebrakeAxis": "Jump"}])
     return [
         {"name": "SpawnPoint", "position": list(spawn), "euler": [0, heading, 0]},
         {"template": "Car", "name": "PlayerCar", "active": False, "position": list(spawn), "euler": [0, heading, 0],
-         "components": [driver, {"type": "Car_Position"}, {"type": "AirborneStuntDetector"}],
+         "components": drivers + [{"type": "Car_Position"}, {"type": "AirborneStuntDetector"}],
          "children": [{"name": "Launcher", "position": [0, 1.6, 2.5]}]},
     ]
 
