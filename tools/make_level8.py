@@ -115,14 +115,21 @@ def map_marker(name, scale, colour, position=(0, 4, 0)):
 
 def map_camera():
     """A heading-up map: the camera keeps above the car and turns with it, so the road ahead is
-    always up (FollowCharacter); GUIManager draws its picture above the pedals."""
+    always up (FollowCharacter). Its picture is an image in the HUD (map_picture), so it fades and
+    hides with the rest of the HUD."""
     return {"name": "MapCamera", "position": [3, 80, 12], "euler": [90, 0, 0],
             "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 60,
                             "backgroundColor": "#14202c", "cullingMask": ["Radar"], "targetTexture": "RushMap",
                             "targetWidth": 256, "targetHeight": 256, "farClip": 200},
-                           {"type": "FollowCharacter", "MainTarget": "PlayerCar"},
-                           {"type": "GUIManager", "MiniMapTexture": "RushMap", "MiniMapMaterial": "",
-                            "_Pos": [0.815, 0.24], "_Size": [0.16, 0.2844]}]}
+                           {"type": "FollowCharacter", "MainTarget": "PlayerCar"}]}
+
+
+def map_picture():
+    """The map camera's picture on the HUD, at the top right under the respawn button."""
+    return {"name": "Map", "components": [
+        {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+         "anchoredPosition": [-32, -173], "size": [205, 205]},
+        {"type": "Image", "sprite": "RushMap", "raycastTarget": False}]}
 
 
 def traffic_templates():
@@ -283,7 +290,8 @@ def scene():
         *sequencing(),
         {"template": "HUD", "components": [{"type": "VehicleSelector", "vehicles": ["PlayerCar"],
                                             "spawnPoint": "SpawnPoint", "chaseCamera": "Main Camera"}],
-         "overrides": [{"path": "InGame/Fire", "active": False},
+         "overrides": [{"path": "InGame", "children": [map_picture()]},
+                       {"path": "InGame/Fire", "active": False},
                        {"path": "InGame/Speed", "components": [{"type": "SpeedReadout", "selector": "HUD"}]},
                        {"path": "InGame/Objective", "components": [{"type": "ObjectivePointer", "selector": "HUD", "targets": targets}]},
                        {"path": "InGame/CheckpointFlash", "components": [{"type": "CheckpointFlash", "total": 4,
