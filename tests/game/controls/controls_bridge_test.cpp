@@ -249,3 +249,27 @@ TEST(ShowHideMouse, CHidesTheCanvasAndCursorVShowsThemAndBothTogetherEndHidden) 
     EXPECT_EQ(group->alpha, 1);
     EXPECT_TRUE(t.platform().cursorVisible());
 }
+
+// The HUD hidden with C and the level left (a hidden pause panel still takes clicks): the menu
+// has no ShowHideMouse to show the cursor again, so the one that hid it does as it goes.
+TEST(ShowHideMouse, ACursorItHidComesBackWhenItGoesAndOneItDidNotHideIsLeftAlone) {
+    test::TestEngine t;
+    const char* scene = R"({"objects": [{"name": "HUD", "components": [{"type": "Canvas"}]},
+        {"name": "Mouse", "components": [{"type": "ShowHideMouse", "_Canvas": "HUD"}]}]})";
+    t.load(scene);
+    t.frames(1);
+    t->input().queueKey(Key::C, true);
+    t.frames(1);
+    ASSERT_FALSE(t.platform().cursorVisible());
+    t->input().queueKey(Key::C, false);
+    t.frames(1);
+    t.load(R"({"objects": []})", "Menu");
+    t.frames(1);
+    EXPECT_TRUE(t.platform().cursorVisible()) << "left hidden in the next scene";
+
+    t.load(scene);
+    t.frames(1);
+    t.platform().setCursorVisible(false);  // hidden by someone else
+    t->find("Mouse")->setActive(false);
+    EXPECT_FALSE(t.platform().cursorVisible());
+}
