@@ -75,6 +75,8 @@ void GamepadControls::apply(const md::GamepadState& pad) {
                                          {"Vertical", pad.rightTrigger - pad.leftTrigger},
                                          {"TurretHorizontal", pad.rightX},
                                          {"TurretVertical", -pad.rightY},
+                                         {"LookHorizontal", pad.rightX},
+                                         {"LookVertical", -pad.rightY},
                                          {"Spray", pad.held(B::RightShoulder) ? 1.0f : 0.0f}};
     // Read every frame: a binding the player changes holds from the next press on.
     const md::GamepadBindings& bindings = engine_.input().gamepadBindings();

@@ -32,14 +32,19 @@ def box(name, position, scale, color, solid=True, emissive=None, mesh="Box", **e
     return o
 
 
-def sky(sky_colour="#a9c8e8", ambient=(0.42, 0.44, 0.48)):
+# The virtual axes a game controller's right stick holds, for looking round the car.
+LOOK_AXES = {"type": "BasicCameraInput", "xInputAxis": "LookHorizontal", "yInputAxis": "LookVertical"}
+
+
+def sky(sky_colour="#a9c8e8", ambient=(0.42, 0.44, 0.48), look_around=False):
+    """The sun, the light and the chase camera; `look_around` lets the right stick turn the view."""
+    camera = [{"type": "Camera", "farClip": 400, "backgroundColor": sky_colour},
+              {"type": "ChaseCamera", "distance": 7, "height": 2.4},
+              {"type": "AudioListener"}] + ([dict(LOOK_AXES)] if look_around else [])
     return [
         {"name": "Sun", "euler": [50, -30, 0], "components": [{"type": "Light", "intensity": 0.95}]},
         {"name": "Weather", "components": [{"type": "RenderSettings", "ambientColor": list(ambient)}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [3, 2.6, -7],
-         "components": [{"type": "Camera", "farClip": 400, "backgroundColor": sky_colour},
-                        {"type": "ChaseCamera", "distance": 7, "height": 2.4},
-                        {"type": "AudioListener"}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [3, 2.6, -7], "components": camera},
     ]
 
 
@@ -58,13 +63,18 @@ def piece(template, name, x, z, heading=0, **extra):
     return o
 
 
-def player_car(spawn, heading=0):
+def player_car(spawn, heading=0, through_holder=False):
+    """The player's car at the spawn point. `through_holder`: driven by the controls bridge from the
+    HUD's holder of the pedals (the pedals or W/S) and steered by the arrows' axis, which
+    `LayoutSteering` holds from the wheel or the tilt in those layouts; otherwise by `BasicInput`."""
+    drivers = ([{"type": "MobileInputGet", "steerAxis": "Horizontal"}, {"type": "LayoutSteering"}]
+               if through_holder else
+               [{"type": "BasicInput", "accelAxis": "Accelerate", "brakeAxis": "Brake",
+                 "steerAxis": "Horizontal", "ebrakeAxis": "Jump"}])
     return [
         {"name": "SpawnPoint", "position": list(spawn), "euler": [0, heading, 0]},
         {"template": "Car", "name": "PlayerCar", "active": False, "position": list(spawn), "euler": [0, heading, 0],
-         "components": [{"type": "BasicInput", "accelAxis": "Accelerate", "brakeAxis": "Brake",
-                         "steerAxis": "Horizontal", "ebrakeAxis": "Jump"},
-                        {"type": "Car_Position"}, {"type": "AirborneStuntDetector"}],
+         "components": drivers + [{"type": "Car_Position"}, {"type": "AirborneStuntDetector"}],
          "children": [{"name": "Launcher", "position": [0, 1.6, 2.5]}]},
     ]
 

@@ -176,6 +176,9 @@ def mission_volumes():
     bx, _, bz = TRUCK_PARK
     gate = {"name": "YardGate", "position": [0, 0, YARD_GATE_Z], "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [16, 4, 3], "center": [0, 1.5, 0]},
+        # The log says who came through the gate and in which order, the truck and then the player;
+        # ahead of the relay, which switches the gate off as the player arrives.
+        {"type": "OtherColliderGameobjectName"},
         {"type": "TriggerSystem", "tagsToDetect": ["Player"], "TriggerEnterEvent": [
             gm("Change_Task", "Watch the truck go up"),
             call("Switches/StartCutScene", "ActivateDeactive", "ObjectToActivate"),

@@ -136,7 +136,7 @@ PAGES = ["Take the parcels to the three drop points, in any order. The arrow poi
 
 
 def main():
-    objects = sky() + [
+    objects = sky(look_around=True) + [
         {"name": "Land", "children": [grass("Grass", (60, 50), (190, 210))]},
         roads(), blocks(), fence(),
         route("PathSweep", [(5, 40), (30, 62), (60, 70), (90, 62), (115, 40), (125, 80), (120, 118), (90, 128),

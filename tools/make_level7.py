@@ -149,7 +149,7 @@ def main():
     objects = sky(sky_colour="#b7cfe3") + [
         {"name": "Land", "children": [grass("Grass", (40, 45), (200, 70))]},
         roads_and_blocks(), fence(),
-    ] + sea() + boats() + player_car((WEST, 0.1, 20), heading=90) + [
+    ] + sea() + boats() + player_car((WEST, 0.1, 20), heading=90, through_holder=True) + [
         crate(i, p) for i, p in enumerate(CRATES)
     ] + [
         {"name": "Crates", "components": [{"type": "ItemOnDead", "increamentScore": True, "AllItem": [

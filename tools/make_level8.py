@@ -17,6 +17,7 @@ from story_level_parts import (call, centred, checkpoint, full_screen, heading, 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 DEADLINE = 150  # seconds from the green light
 CAR_LIFETIME = 22  # seconds a traffic car drives before it is gone
+CRASH_PROMPT_TIME = 2  # seconds the crash prompt stays up
 
 PLACES = [
     # id, name on the card, position, heading of the road there
@@ -86,6 +87,51 @@ def blocks():
     return {"name": "Blocks", "children": b}
 
 
+def crash_prompt():
+    """What a car the player rams says: on for a moment, then off again, ready for the next knock."""
+    return {"name": "CrashPrompt", "layer": "UI", "active": False,
+            "components": [{"type": "Canvas", "sortOrder": 3}, full_screen(),
+                           {"type": "ActivateDeactive", "_b_DeActivate": True, "_f_DeActivateAfter": CRASH_PROMPT_TIME,
+                            "DeActivaeObjects": ["CrashPrompt"]}],
+            "children": [text("Words", (0, 120), (700, 60), "CRASH! The clock is still running", font=36,
+                              colour="#ff6a4aff")]}
+
+
+def road_map():
+    """The roads and the player's arrow on the map's layer, under the ground: only the map camera
+    draws them. A place's own marker is a child of its volume, so it shows while the place is on."""
+    strips = [((0, 70), (12, 152)), ((160, 70), (12, 152)), ((80, 0), (172, 12)), ((80, 140), (172, 12)),
+              ((80, 70), (12, 140)), ((80, 60), (160, 12))]
+    roads = [{"name": f"MapRoad{i}", "layer": "Radar", "position": [x, -3, z], "scale": [sx, 0.1, sz],
+              "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#8a96a6"}]}
+             for i, ((x, z), (sx, sz)) in enumerate(strips)]
+    return {"name": "RoadMap", "layer": "Radar", "children": roads}
+
+
+def map_marker(name, scale, colour, position=(0, 4, 0)):
+    return {"name": name, "layer": "Radar", "position": list(position), "scale": list(scale),
+            "components": [{"type": "MeshRenderer", "mesh": "Box", "color": colour, "emissive": [1, 1, 1]}]}
+
+
+def map_camera():
+    """A heading-up map: the camera keeps above the car and turns with it, so the road ahead is
+    always up (FollowCharacter). Its picture is an image in the HUD (map_picture), so it fades and
+    hides with the rest of the HUD."""
+    return {"name": "MapCamera", "position": [3, 80, 12], "euler": [90, 0, 0],
+            "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 60,
+                            "backgroundColor": "#14202c", "cullingMask": ["Radar"], "targetTexture": "RushMap",
+                            "targetWidth": 256, "targetHeight": 256, "farClip": 200},
+                           {"type": "FollowCharacter", "MainTarget": "PlayerCar"}]}
+
+
+def map_picture():
+    """The map camera's picture on the HUD, at the top right under the respawn button."""
+    return {"name": "Map", "components": [
+        {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+         "anchoredPosition": [-32, -173], "size": [205, 205]},
+        {"type": "Image", "sprite": "RushMap", "raycastTarget": False}]}
+
+
 def traffic_templates():
     """Each template is a plain root holding its car and the car's path, so the path comes and goes
     with the car (the spawner places the root where the template stands: at the origin)."""
@@ -96,8 +142,10 @@ def traffic_templates():
                 "template": "Car", "name": "Car", "tag": "Untagged",
                 "position": [points[0][0], 0.1, points[0][1]], "euler": [0, heading(points[0], points[1]), 0],
                 "components": [{"type": "WaypointDriver", "path": "Path", "loop": False, "targetSpeed": 9,
-                                "cornerSpeed": 5}],
+                                "cornerSpeed": 5},
+                               {"type": "OnCollision", "Prompt": "CrashPrompt"}],
                 "overrides": [{"path": "Body", "components": [{"type": "MeshRenderer", "color": colour}]}],
+                "children": [crash_prompt()],
             }
             out[name] = {"name": name, "components": [{"type": "DestroyMeAfter", "DestroyAfter": CAR_LIFETIME}],
                          "children": [car, path("Path", points, {stop: 3})]}
@@ -129,6 +177,7 @@ def place_volume(k):
     v["children"].append({"name": "Sign", "position": [8.5, 2.2, 0], "scale": [1.2, 4.4, 1.2],
                           "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#ffd54a",
                                           "emissive": [0.35, 0.28, 0.05]}]})
+    v["children"].append(map_marker("MapMarker", (9, 0.2, 9), "#ffd54a"))
     if n > 1:
         v["active"] = False
     return v
@@ -205,8 +254,11 @@ def scene():
         {"name": "Weather", "components": [{"type": "RenderSettings", "ambientColor": [0.45, 0.46, 0.5], "fog": True,
                                             "fogColor": "#b8cde0", "fogStart": 60, "fogEnd": 260}]},
         {"name": "Main Camera", "tag": "MainCamera", "position": [3, 2.6, 4],
-         "components": [{"type": "Camera", "farClip": 400, "backgroundColor": "#b8cde0"},
+         "components": [{"type": "Camera", "farClip": 400, "backgroundColor": "#b8cde0",
+                         "cullingMask": ["Default", "TransparentFX", "Ignore Raycast", "Water", "UI"]},
                         {"type": "ChaseCamera", "distance": 7, "height": 2.4}, {"type": "AudioListener"}]},
+        map_camera(),
+        road_map(),
         {"name": "Land", "children": [{"name": "Grass", "position": [80, -0.52, 70], "scale": [260, 1, 240],
                                        "components": [{"type": "BoxCollider"},
                                                       {"type": "Surface", "grip": 0.75, "rollingDrag": 0.08},
@@ -231,12 +283,15 @@ def scene():
          "components": [{"type": "BasicInput", "accelAxis": "Accelerate", "brakeAxis": "Brake",
                          "steerAxis": "Horizontal", "ebrakeAxis": "Jump"},
                         {"type": "Car_Position"}, {"type": "AirborneStuntDetector"}],
-         "children": [{"name": "Launcher", "position": [0, 1.6, 2.5]}]},
+         "children": [{"name": "Launcher", "position": [0, 1.6, 2.5]},
+                      map_marker("MapArrow", (6, 0.2, 10), "#ffffff"),
+                      map_marker("MapArrowNose", (2.5, 0.2, 4), "#ffffff", position=(0, 4, 7))]},
         *[place_volume(k) for k in range(len(PLACES))],
         *sequencing(),
         {"template": "HUD", "components": [{"type": "VehicleSelector", "vehicles": ["PlayerCar"],
                                             "spawnPoint": "SpawnPoint", "chaseCamera": "Main Camera"}],
-         "overrides": [{"path": "InGame/Fire", "active": False},
+         "overrides": [{"path": "InGame", "children": [map_picture()]},
+                       {"path": "InGame/Fire", "active": False},
                        {"path": "InGame/Speed", "components": [{"type": "SpeedReadout", "selector": "HUD"}]},
                        {"path": "InGame/Objective", "components": [{"type": "ObjectivePointer", "selector": "HUD", "targets": targets}]},
                        {"path": "InGame/CheckpointFlash", "components": [{"type": "CheckpointFlash", "total": 4,

@@ -15,7 +15,7 @@ constexpr int kSuperSize = 4;
 void CaptureScreen::start() { num = settings().getInt(keys::kScreenshot, keys::kScreenshotDefault); }
 
 void CaptureScreen::update() {
-    if (input().primaryPointerDown()) takeScreenshot();
+    if (captureOnTap && input().primaryPointerDown()) takeScreenshot();
     if (input().keyDown(md::Key::K)) takeScreenshot();
 }
 

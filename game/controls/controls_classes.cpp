@@ -10,6 +10,7 @@
 #include "game/controls/clay_look_switch.h"
 #include "game/controls/clay_shader.h"
 #include "game/controls/fire_works.h"
+#include "game/controls/layout_steering.h"
 #include "game/controls/mini_map.h"
 #include "game/controls/mobile_input.h"
 #include "game/controls/mobile_input_get.h"
@@ -29,6 +30,7 @@ void registerControlsClasses(md::Registry& registry) {
     registry.add<AirborneStuntDetector>("AirborneStuntDetector");
     registry.add<MobileInput>("MobileInput");
     registry.add<MobileInputGet>("MobileInputGet");
+    registry.add<LayoutSteering>("LayoutSteering");
     registry.add<BasicCameraInput>("BasicCameraInput");
     registry.add<Player>("Player");
     registry.add<ShowHideMouse>("ShowHideMouse");

@@ -30,8 +30,15 @@ void MobileInput::start() {
 
 void MobileInput::update() {
     if (!UseKeys) return;
-    SetAccel(input().key(md::Key::W) ? 1 : 0);
-    SetBrake(input().key(md::Key::S) ? 1 : 0);
+    pollKey(md::Key::W, &MobileInput::SetAccel);
+    pollKey(md::Key::S, &MobileInput::SetBrake);
+}
+
+void MobileInput::pollKey(md::Key key, void (MobileInput::*set)(float)) {
+    // A held key presses its pedal fully and its release lets go; while the key is untouched the
+    // pedal keeps what the on-screen buttons set, so keys and buttons both drive.
+    if (input().key(key)) (this->*set)(1);
+    else if (input().keyUp(key)) (this->*set)(0);
 }
 
 void MobileInput::reflect(md::Reflector<MobileInput>& r) {

@@ -1,8 +1,8 @@
 #pragma once
 // The scene's holder of the player's pedals, hand-brake and boost as the HUD's on-screen buttons
 // set them (their press and release bindings call the setters), or as the W and S keys do while
-// `UseKeys` is on: then the keys are polled every frame and a button's value lasts only until
-// the next poll. At its first frame it forces the screen orientation `screenRot` and allows the
+// `UseKeys` is on: a held key presses its pedal fully and its release lets go, and between the
+// two the buttons' values stand. At its first frame it forces the screen orientation `screenRot` and allows the
 // auto-rotations that go with it. The controls bridge (MobileInputGet) reads it.
 #include <cstdint>
 
@@ -40,6 +40,9 @@ public:
     void update() override;
 
     static void reflect(md::Reflector<MobileInput>& r);
+
+private:
+    void pollKey(md::Key key, void (MobileInput::*set)(float));
 };
 
 }  // namespace game

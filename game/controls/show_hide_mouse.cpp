@@ -14,15 +14,22 @@ void ShowHideMouse::update() {
     if (input().key(md::Key::C)) _HideCanvasLocal();
 }
 
+void ShowHideMouse::onDisable() {
+    if (hidCursor_) platform().setCursorVisible(true);
+    hidCursor_ = false;
+}
+
 void ShowHideMouse::_ShowCanvasLocal() {
     if (group_) group_->setAlpha(1);
     platform().setCursorVisible(true);
+    hidCursor_ = false;
 }
 
 void ShowHideMouse::_HideCanvasLocal() {
     // Not 0: a fully transparent group would stop its controls catching pointers.
     if (group_) group_->setAlpha(0.001f);
     platform().setCursorVisible(false);
+    hidCursor_ = true;
 }
 
 void ShowHideMouse::reflect(md::Reflector<ShowHideMouse>& r) {

@@ -1,7 +1,8 @@
 #pragma once
 // Hides the HUD canvas and the mouse cursor with C and shows them again with V, for clean
 // screenshots and videos. Hidden means nearly transparent (opacity 0.001, not 0): the canvas stays
-// enabled and its controls keep taking touches and clicks. V and C held together end hidden.
+// enabled and its controls keep taking touches and clicks. V and C held together end hidden. A
+// cursor it hid comes back when it goes (the level is left), since no other scene can show it again.
 #include "engine/core/behaviour.h"
 #include "engine/registry/registry.h"
 
@@ -18,6 +19,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDisable() override;
     void _ShowCanvasLocal();
     void _HideCanvasLocal();
 
@@ -25,6 +27,7 @@ public:
 
 private:
     md::Handle<md::CanvasGroup> group_;
+    bool hidCursor_ = false;
 };
 
 }  // namespace game

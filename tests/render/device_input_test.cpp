@@ -44,6 +44,8 @@ TEST(GamepadControls, SticksAndTriggersHoldTheOnScreenControlsAxesAndLetGoAtRest
     controls.apply(pad);
     EXPECT_FLOAT_EQ(cross.axis("TurretHorizontal"), 0.4f) << "the water cannon";
     EXPECT_FLOAT_EQ(cross.axis("TurretVertical"), 0.3f);
+    EXPECT_FLOAT_EQ(cross.axis("LookHorizontal"), 0.4f) << "the chase camera's look round";
+    EXPECT_FLOAT_EQ(cross.axis("LookVertical"), 0.3f);
     EXPECT_FLOAT_EQ(cross.axis("Spray"), 1.0f);
     // An on-screen arrow held at the same time adds to the stick, as two arrows would.
     auto arrow = cross.newSource();

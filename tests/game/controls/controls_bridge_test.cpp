@@ -69,25 +69,33 @@ TEST_F(BridgeTest, TheSettersKeepTheirValuesInRange) {
     EXPECT_EQ(m.steer, 0.25f);
 }
 
-TEST_F(BridgeTest, WithKeysOnAButtonsPedalLastsUntilTheNextPollAndWithKeysOffItStays) {
+// Keys and the HUD's pedals drive together: a key only writes while it is held and when it goes up.
+TEST_F(BridgeTest, WithKeysOnAKeyHoldsItsPedalAndLetsGoOnReleaseAndButtonsValuesStandBetween) {
     start();
     holder().SetAccel(1);
     holder().SetBrake(0.5f);
-    steps(1);
-    EXPECT_EQ(holder().accel, 0);
-    EXPECT_EQ(holder().brake, 0);
-    key(Key::W, true);
-    EXPECT_EQ(holder().accel, 1);
-    key(Key::W, false);
+    steps(3);
+    EXPECT_EQ(holder().accel, 1) << "no key touched: the button's pedal stands";
+    EXPECT_EQ(holder().brake, 0.5f);
     key(Key::S, true);
-    EXPECT_EQ(holder().accel, 0);
     EXPECT_EQ(holder().brake, 1);
+    holder().SetBrake(0);  // a button let go while S is held: the key still holds the pedal
+    steps(1);
+    EXPECT_EQ(holder().brake, 1);
+    key(Key::S, false);
+    EXPECT_EQ(holder().brake, 0);
+    EXPECT_EQ(holder().accel, 1);
+    key(Key::W, true);
+    key(Key::W, false);
+    EXPECT_EQ(holder().accel, 0) << "releasing W lets go of the pedal whoever pressed it";
 
     start(R"({"type": "MobileInput", "UseKeys": false})");
     holder().SetAccel(1);
+    key(Key::S, true);
+    key(Key::W, false);
     steps(3);
     EXPECT_EQ(holder().accel, 1);
-    EXPECT_EQ(holder().brake, 0);  // S is still held, but nobody polls it
+    EXPECT_EQ(holder().brake, 0);  // S is held, but nobody polls it
 }
 
 TEST_F(BridgeTest, TheScreenOrientationAllowsTheRotationsThatGoWithIt) {
@@ -240,4 +248,28 @@ TEST(ShowHideMouse, CHidesTheCanvasAndCursorVShowsThemAndBothTogetherEndHidden) 
     t.frames(1);
     EXPECT_EQ(group->alpha, 1);
     EXPECT_TRUE(t.platform().cursorVisible());
+}
+
+// The HUD hidden with C and the level left (a hidden pause panel still takes clicks): the menu
+// has no ShowHideMouse to show the cursor again, so the one that hid it does as it goes.
+TEST(ShowHideMouse, ACursorItHidComesBackWhenItGoesAndOneItDidNotHideIsLeftAlone) {
+    test::TestEngine t;
+    const char* scene = R"({"objects": [{"name": "HUD", "components": [{"type": "Canvas"}]},
+        {"name": "Mouse", "components": [{"type": "ShowHideMouse", "_Canvas": "HUD"}]}]})";
+    t.load(scene);
+    t.frames(1);
+    t->input().queueKey(Key::C, true);
+    t.frames(1);
+    ASSERT_FALSE(t.platform().cursorVisible());
+    t->input().queueKey(Key::C, false);
+    t.frames(1);
+    t.load(R"({"objects": []})", "Menu");
+    t.frames(1);
+    EXPECT_TRUE(t.platform().cursorVisible()) << "left hidden in the next scene";
+
+    t.load(scene);
+    t.frames(1);
+    t.platform().setCursorVisible(false);  // hidden by someone else
+    t->find("Mouse")->setActive(false);
+    EXPECT_FALSE(t.platform().cursorVisible());
 }

@@ -180,8 +180,9 @@ protected:
         t->addSubsystem(std::move(graphics));
         t.platform().setDataFolder("/data/missiondrive");
     }
-    void start() {
-        t.load(R"({"objects": [{"name": "Camera", "components": [{"type": "CaptureScreen"}]}]})");
+    void start(const char* fields = "") {
+        t.load(std::string(R"({"objects": [{"name": "Camera", "components": [{"type": "CaptureScreen")") + fields +
+               "}]}]}");
         t.frames(1);
     }
     std::vector<std::string> files() const {
@@ -219,6 +220,18 @@ TEST_F(CaptureTest, ATapSavesShotNumberOneAndStoresTwoATapAndKInOneFrameSaveTwo)
     EXPECT_EQ(t->settings().getInt(game::keys::kScreenshot), 4);
     t.frames(2);  // the key and the button are still held: no more shots
     EXPECT_EQ(files().size(), 3u);
+}
+
+// The HUD's copy: the player taps the screen to drive, so only K takes a shot there.
+TEST_F(CaptureTest, WithCaptureOnTapOffTapsAndClicksTakeNothingAndKStillDoes) {
+    start(R"(, "captureOnTap": false)");
+    t->input().queueTouch(1, TouchPhase::Began, {100, 100});
+    t->input().queueMouseButton(0, true);
+    t.frames(1);
+    EXPECT_TRUE(files().empty());
+    t->input().queueKey(Key::K, true);
+    t.frames(1);
+    EXPECT_EQ(files(), std::vector<std::string>{"/data/missiondrive/Screenshot1.png"});
 }
 
 TEST_F(CaptureTest, NumberingGoesOnFromTheStoredSetting) {

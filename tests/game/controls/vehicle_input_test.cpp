@@ -323,3 +323,25 @@ TEST_F(VehicleInputTest, ReturnResetsTheStandardVehicleAtTheNextPhysicsStep) {
     EXPECT_NEAR(car().transform().eulerAngles().y, 30, 1e-3);
     EXPECT_FALSE(car().get<game::VehicleStandardInput>()->m_doReset);
 }
+
+// The controls bridge steers from the arrows' axis; LayoutSteering holds that axis from the wheel
+// or the tilt in those layouts, and lets go with the arrows, so a bridge-driven car steers in all three.
+TEST_F(VehicleInputTest, LayoutSteeringGivesTheBridgeTheWheelAndTheTiltAndLetsTheArrowsBackIn) {
+    start(R"({"type": "Vehicle"}, {"type": "MobileInputGet"}, {"type": "LayoutSteering"})");
+    t->input().setAcceleration({0.3f, 0, -0.9f});
+    turnWheel(100);
+    steps(2);
+    EXPECT_NEAR(vehicle().steer(), 0.5f, 1e-3) << "the wheel, not the tilt";
+    t->input().queueTouch(1, TouchPhase::Ended, {290, 550});
+    hud().switchControl();  // the wheel goes: the arrows' layout
+    ASSERT_FALSE(hud().steeringWheel->activeInHierarchy());
+    GameManager::GM->useTilt = true;
+    steps(2);
+    EXPECT_NEAR(vehicle().steer(), 0.3f, 1e-3) << "the tilt";
+    GameManager::GM->useTilt = false;
+    steps(2);
+    EXPECT_NEAR(vehicle().steer(), 0, 1e-3) << "let go: nothing holds the axis now";
+    hold("Horizontal", -1);
+    steps(2);
+    EXPECT_NEAR(vehicle().steer(), -1, 1e-3) << "the arrows";
+}
