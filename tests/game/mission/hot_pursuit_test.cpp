@@ -1,6 +1,6 @@
 // The shipped Level-2: what its recorded runs do not reach. The roadblock that shuts the road north
-// of the market fails the level when the car runs into it, and the radar shows the police cars near the car and
-// puts the far-off garage on its rim.
+// of the market fails the level when the car runs into it, and the radar shows the police cars
+// near the car and puts the far-off garage on its rim.
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
