@@ -430,7 +430,7 @@ def level4():
          "A drone will follow you into the yard and fire.",
          "Hold out for one minute. Do not stop."],
         ["The drone fires along your heading from behind you, every four to six seconds.",
-         "A red laser shows its line. A car that stands still on it is hit.",
+         "A red laser shows its line. A car that stands still on it is hit; one close by is thrown up by the blast.",
          "Keep rolling and keep turning; containers stop missiles. The clock starts at the gate."],
         launcher="PlayerCar/Drone"))
     objects[-1]["components"][0]["_go_missile"] = "YardMissile"
