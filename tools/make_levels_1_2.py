@@ -617,7 +617,7 @@ def level2():
             "GameStartEvent": [{"target": "LevelManager", "type": "GameManager", "op": "timer", "arg": True},
                                {"target": "LevelManager", "type": "GameManager", "op": "Change_Task",
                                 "arg": "North up the west road to the checkpoint"}],
-            "_threeStars": 72, "_twoStars": 107}]},  # the winning run: 59.9 s
+            "_threeStars": 72, "_twoStars": 108}]},  # the winning run: 60.25 s
         story_canvas(), story_switch(),  # after the level manager: the narration reads its lines
     ]
     return {"scene": "Level-2", "objects": objects}
