@@ -291,29 +291,43 @@ def level1():
 
 
 # ---------------------------------------------------------------------------------------------
-# Level-2 "Hot Pursuit": a downtown grid of four roads each way, 40 m apart. The car starts on the
-# south road heading west; the safe garage stands east of the north-east corner. Two police cars patrol the
-# blocks in the middle and chase what they see; traffic circles the two southern roads; a
-# roadblock shuts the east road's last stretch, so the garage is reached along the north road.
+# Level-2 "Hot Pursuit": across a downtown of five roads north-south and four east-west, 100 m
+# apart, with solid blocks between them, so the car keeps to the streets. The car starts at the
+# south end of the west road heading north; the safe garage stands beyond the town's north-east
+# corner, more than a kilometre of driving away. Three checkpoints mark the way (west road, main avenue, market
+# street), each with a choice of streets to the next; three police cars patrol the blocks the
+# route passes and chase what they see; traffic circles the main avenue and the market street; a
+# roadblock shuts the middle road north of the market, the straight way to the garage.
 
-L2_LINES = [0, 40, 80, 120]
-L2_GARAGE = (160, 0, 120)
+L2_BLOCK = 100  # from one road's middle to the next
+L2_X = [0, 100, 200, 300, 400]  # the north-south roads: west road, ..., main avenue, ..., east road
+L2_Z = [0, 100, 200, 300]  # the east-west roads: south road, market street, ..., north road
+L2_SPUR = (420, 300)  # the tile from the east road's top to the garage lot
+L2_GARAGE = (440, 0, 300)
 L2_SIDES = {"N": (0, TILE), "S": (0, -TILE), "E": (TILE, 0), "W": (-TILE, 0)}
+L2_ROADBLOCK = (300, 250)  # the fourth road north-south, between the 200 m road and the north road
+# Patrol rings (road middles x0, z0, x1, z1, clockwise), each round a block the route passes: the
+# west road's middle stretch, the main avenue's north end, the east end of the market.
+L2_PATROLS = {"Police0": (0, 100, 100, 200, True), "Police1": (100, 200, 200, 300, False),
+              "Police2": (300, 100, 400, 200, True)}
+L2_TRAFFIC = (200, 100, 400, 200, True)  # the loop of the main avenue, the market street and the east road
 
 
 def grid_tiles():
-    """Every road tile of the grid, with the piece and heading whose openings meet its neighbours."""
+    """Every road tile of the town, with the piece and heading whose openings meet its neighbours."""
     cells = set()
-    for a in L2_LINES:
-        for b in range(0, 121, TILE):
-            cells.add((a, b))
-            cells.add((b, a))
-    cells.add((140, 120))  # the spur to the garage
+    for x in L2_X:
+        for z in range(L2_Z[0], L2_Z[-1] + 1, TILE):
+            cells.add((x, z))
+    for z in L2_Z:
+        for x in range(L2_X[0], L2_X[-1] + 1, TILE):
+            cells.add((x, z))
+    cells.add(L2_SPUR)
     tiles = []
     for x, z in sorted(cells):
         needed = {side for side, (dx, dz) in L2_SIDES.items() if (x + dx, z + dz) in cells}
-        if (x, z) == (140, 120):
-            needed.add("E")
+        if (x, z) == L2_SPUR:
+            needed.add("E")  # into the garage lot
         tiles.append((x, z) + pick_piece(needed))
     return tiles
 
@@ -362,27 +376,30 @@ def heading_of(a, b):
     return round(math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])) % 360, 1)
 
 
-def police(name, route, start, caught_causes):
+def police(name, route, start, caught_causes, active=True):
     points = ring(*route)
     at, towards = points[start], points[(start + 1) % len(points)]
-    return {"template": "Car", "name": name, "tag": "Police", "position": [at[0], 0.1, at[1]],
-            "euler": [0, heading_of(at, towards), 0],
-            "components": [{"type": "WaypointDriver", "path": "Path" + name, "targetSpeed": 11},
-                           {"type": "ChaseDriver", "target": "PlayerCar", "chaseOnStart": False, "topSpeed": 27,
-                            "spotDistance": 30, "giveUpDistance": 80,
-                            "caughtEvent": [{"target": name, "type": "PoliceTrigger", "op": "Trigger"}]},
-                           {"type": "PoliceTrigger", "Causes": caught_causes}],
-            "overrides": [{"path": "Body", "components": [{"type": "MeshRenderer", "color": "#1c2a5a"}]}],
-            "children": [{"template": "Siren", "position": [0, 1.6, 0]}]}
+    car = {"template": "Car", "name": name, "tag": "Police", "position": [at[0], 0.1, at[1]],
+           "euler": [0, heading_of(at, towards), 0],
+           "components": [{"type": "WaypointDriver", "path": "Path" + name, "targetSpeed": 11},
+                          {"type": "ChaseDriver", "target": "PlayerCar", "chaseOnStart": False, "topSpeed": 27,
+                           "spotDistance": 30, "giveUpDistance": 80,
+                           "caughtEvent": [{"target": name, "type": "PoliceTrigger", "op": "Trigger"}]},
+                          {"type": "PoliceTrigger", "Causes": caught_causes}],
+           "overrides": [{"path": "Body", "components": [{"type": "MeshRenderer", "color": "#1c2a5a"}]}],
+           "children": [{"template": "Siren", "position": [0, 1.6, 0]}]}
+    if not active:
+        car["active"] = False
+    return car
 
 
 CAUGHT = ["You Were Caught", "Busted! The Police Got You", "Pulled Over: Game Over"]
 
 
 def traffic_template():
-    """A traffic car with its own loop round the two southern roads (a template copy carries its
-    route with it): released by the level's CarSpawner at the loop's south-east side."""
-    points = ring(0, 0, 120, 40, False)
+    """A traffic car with its own loop round the main avenue, the market street and the east road
+    (a template copy carries its route with it): released by the level's CarSpawner."""
+    points = ring(*L2_TRAFFIC)
     start = 3
     at, towards = points[start], points[start + 1]
     car = {"template": "Car", "name": "TrafficCar", "tag": "Untagged", "position": [at[0], 0.1, at[1]],
@@ -402,116 +419,205 @@ def radar_blip_template():
 
 def radar_map():
     """The roads drawn flat on the radar's layer, under the ground, so the overhead camera sees
-    the street plan and the markers and nothing else."""
+    the street plan and the markers and nothing else; the roadblock is a red bar across its road."""
     strips = []
-    for a in L2_LINES:
-        strips.append(box("StreetNS%d" % a, (a, -3, 60), (12, 0.1, 132), "#8a96a6", solid=False, layer="Radar"))
-        strips.append(box("StreetEW%d" % a, (60, -3, a), (132, 0.1, 12), "#8a96a6", solid=False, layer="Radar"))
-    strips.append(box("StreetGarage", (145, -3, 120), (30, 0.1, 12), "#8a96a6", solid=False, layer="Radar"))
-    strips.append(box("GarageSpot", (160, -2.8, 120), (12, 0.1, 14), "#30c060", solid=False, layer="Radar"))
+    length_ns, middle_z = L2_Z[-1] - L2_Z[0] + 12, (L2_Z[0] + L2_Z[-1]) / 2
+    length_ew, middle_x = L2_X[-1] - L2_X[0] + 12, (L2_X[0] + L2_X[-1]) / 2
+    for x in L2_X:
+        strips.append(box("StreetNS%d" % x, (x, -3, middle_z), (12, 0.1, length_ns), "#8a96a6", solid=False,
+                          layer="Radar"))
+    for z in L2_Z:
+        strips.append(box("StreetEW%d" % z, (middle_x, -3, z), (length_ew, 0.1, 12), "#8a96a6", solid=False,
+                          layer="Radar"))
+    gx, _, gz = L2_GARAGE
+    strips.append(box("StreetGarage", (gx - 15, -3, gz), (30, 0.1, 12), "#8a96a6", solid=False, layer="Radar"))
+    strips.append(box("GarageSpot", (gx, -2.8, gz), (12, 0.1, 14), "#30c060", solid=False, layer="Radar"))
+    strips.append(box("RoadblockMark", (L2_ROADBLOCK[0], -2.8, L2_ROADBLOCK[1]), (16, 0.1, 4), "#e03030",
+                      solid=False, layer="Radar"))
     return {"name": "RadarMap", "layer": "Radar", "children": strips}
 
 
+L2_LOOKS = [("#8fa3b8", 26), ("#c9b79c", 12), ("#a8836a", 18), ("#b8bcb0", 9), ("#9c8fa8", 22), ("#c4a47c", 15)]
+
+
+def town_block(i, x0, z0):
+    """A block of buildings filling the space between four roads: one solid body to the pavements'
+    edge (no car gets into a block, and a block costs the physics one body) under four buildings
+    of their own heights, drawn only, with a band of windows on each street side a floor."""
+    cx, cz = x0 + L2_BLOCK / 2, z0 + L2_BLOCK / 2
+    inner = L2_BLOCK - TILE - 0.4  # the road tiles' pavements reach 10.2 m from the road's middle
+    parts = [{"name": "Solid", "position": [cx, 6, cz], "scale": [inner, 12, inner],
+              "components": [{"type": "BoxCollider"}]}]
+    quarter, side = inner / 4, inner / 2 - 0.4
+    for q, (qx, qz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
+        colour, height = L2_LOOKS[(i * 3 + q) % len(L2_LOOKS)]
+        bx, bz = cx + qx * quarter, cz + qz * quarter
+        parts.append(box("House%d" % q, (bx, height / 2, bz), (side, height, side), colour, solid=False))
+        parts.append(box("Roof%d" % q, (bx, height + 0.15, bz), (side + 0.4, 0.3, side + 0.4), "#6f767d",
+                         solid=False))
+        for level in range(1, int(height // 4) + 1):
+            y = level * 4 - 1.6
+            parts.append(box("WindowsNS%d_%d" % (q, level), (bx, y, bz + qz * (side / 2 + 0.05)),
+                             (side - 3.4, 1.2, 0.1), "#3a4a5c", solid=False))
+            parts.append(box("WindowsEW%d_%d" % (q, level), (bx + qx * (side / 2 + 0.05), y, bz),
+                             (0.1, 1.2, side - 3.4), "#3a4a5c", solid=False))
+    return {"name": "Block_%d_%d" % (cx, cz), "children": parts}
+
+
+def roadblock_on(x, z):
+    """One solid body across the whole road tile (its pavements end at the blocks), so the relay
+    on it hears the car whichever part it hits."""
+    return {"name": "Roadblock", "position": [x, 0, z],
+            "components": [{"type": "BoxCollider", "size": [20, 2.2, 2.2], "center": [0, 1.1, 0]},
+                           {"type": "OnCollisionSystem", "tagsToDetect": ["Player"], "TriggerEnterEvent": [
+                               {"target": "Roadblock", "type": "PoliceTrigger", "op": "Trigger"}]},
+                           {"type": "PoliceTrigger", "Causes": ["You Drove Into the Roadblock"]}],
+            "children": [box("PoliceVan", (0, 1.1, 0), (4.4, 2.2, 2.2), "#1c2a5a", solid=False),
+                         box("BarrierWest", (-7.5, 0.6, 0), (5, 1.2, 0.5), "#e8e8e8", solid=False),
+                         box("BarrierEast", (7.5, 0.6, 0), (5, 1.2, 0.5), "#e8e8e8", solid=False),
+                         box("BarrierMiddleW", (-3.6, 0.6, 0), (2.8, 1.2, 0.5), "#d03030", solid=False),
+                         box("BarrierMiddleE", (3.6, 0.6, 0), (2.8, 1.2, 0.5), "#d03030", solid=False),
+                         {"template": "Siren", "position": [0, 2.3, 0]}]}
+
+
+def route_switch(name, show, hide=()):
+    """What a checkpoint switches: the next volume of the route (and the patrol ahead) on, a patrol
+    left far behind off, so only the police near the car drive."""
+    return {"name": name, "components": [{"type": "ActivateDeactive", "ActivaeObjects": list(show),
+                                          "DeActivaeObjects": list(hide)}]}
+
+
+def checkpoint(ident, position, heading, task, switch, active=True):
+    o = gate(ident, position, heading, "#2e86de", 20, 3, task, unlock=switch, active=active)
+    o["components"][1]["TriggerEnterEvent"].append(
+        {"target": switch, "type": "ActivateDeactive", "op": "ObjectToDeActivate"})
+    return o
+
+
+def drawn_only(placed):
+    """A kit piece placed with its colliders switched off: the town's one ground body carries the
+    cars instead of two or three overlapping boxes a tile (ten on a curve), which every wheel ray
+    tested and every physics step went over."""
+    with open(os.path.join(TEMPLATES, placed["template"] + ".json")) as f:
+        piece = json.load(f)
+    solid = []
+
+    def walk(o, at):
+        for child in o.get("children", []):
+            here = at + [child["name"]]
+            if any(c["type"] == "BoxCollider" for c in child.get("components", [])):
+                solid.append("/".join(here))
+            walk(child, here)
+
+    walk(piece, [])
+    placed["overrides"] = [{"path": p, "components": [{"type": "BoxCollider", "enabled": False}]} for p in solid]
+    return placed
+
+
 def level2():
-    # Kerb walls only round the outside of the grid and the garage lot, as a few long bodies: every
-    # static body costs each physics step, and the blocks between the roads are open pavement.
+    # A low wall round the outside of the town and the garage lot, as a few long bodies, high
+    # enough that no car hops it at speed; the blocks are solid to the pavements' edge, so nothing
+    # else needs a wall.
     road_tiles, _ = roads(grid_tiles(), "#9aa0a8", 0.6, with_banks=False)
-    kerb = "#9aa0a8"
+    road_tiles["children"] = [drawn_only(tile) for tile in road_tiles["children"]]
+    kerb, h = "#9aa0a8", 1.4
+    west, east, south, north = L2_X[0] - 10.4, L2_X[-1] + 10.4, L2_Z[0] - 10.4, L2_Z[-1] + 10.4
+    lot_east = L2_GARAGE[0] + 10.4
     banks = {"name": "Kerbs", "children": [
-        box("KerbWest", (-10.4, 0.3, 60), (0.8, 0.6, 142), kerb),
-        box("KerbSouth", (60, 0.3, -10.4), (142, 0.6, 0.8), kerb),
-        box("KerbEast", (130.4, 0.3, 49.6), (0.8, 0.6, 120.8), kerb),
-        box("KerbNorth", (80, 0.3, 130.4), (182, 0.6, 0.8), kerb),
-        box("KerbSpurSouth", (150.4, 0.3, 109.6), (40.8, 0.6, 0.8), kerb),
-        box("KerbLotEast", (170.4, 0.3, 120), (0.8, 0.6, 21.6), kerb)]}
-    blocks = []
-    looks = ["BuildingMedium", "BuildingTall", "BuildingLong", "BuildingSmall"]
-    for i, x in enumerate((20, 60, 100)):
-        for j, z in enumerate((20, 60, 100)):
-            blocks.append({"template": "city/Pavement", "name": "Block_%d_%d" % (x, z), "position": [x, 0, z]})
-            blocks.append({"template": "city/" + looks[(i + 2 * j) % 4], "position": [x, 0, z]})
-    blocks += [{"template": "city/Pavement", "name": "GarageLot", "position": list(L2_GARAGE)},
+        box("KerbWest", (west, h / 2, (south + north) / 2), (0.8, h, north - south + 0.8), kerb),
+        box("KerbSouth", ((west + east) / 2, h / 2, south), (east - west + 0.8, h, 0.8), kerb),
+        box("KerbEast", (east, h / 2, (south + north - 20.8) / 2), (0.8, h, north - 20.8 - south), kerb),
+        box("KerbNorth", ((west + lot_east) / 2, h / 2, north), (lot_east - west + 0.8, h, 0.8), kerb),
+        box("KerbSpurSouth", ((east + lot_east) / 2, h / 2, north - 20.8), (lot_east - east + 0.8, h, 0.8), kerb),
+        box("KerbLotEast", (lot_east, h / 2, north - 10.4), (0.8, h, 21.6), kerb)]}
+    blocks = [town_block(i * len(L2_Z) + j, x, z) for i, x in enumerate(L2_X[:-1]) for j, z in enumerate(L2_Z[:-1])]
+    gx, _, gz = L2_GARAGE
+    blocks += [drawn_only({"template": "city/Pavement", "name": "GarageLot", "position": list(L2_GARAGE)}),
                {"template": "city/Garage", "name": "SafeGarage", "position": list(L2_GARAGE), "euler": [0, 90, 0],
                 "children": [{"name": "GarageBlip", "layer": "Radar", "position": [0, 3, 0], "scale": [8, 0.2, 8],
                               "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#30e070",
                                               "emissive": [0.2, 1, 0.4]}]}]},
-               {"template": "city/Tree", "position": [-7.5, 0, 60]}, {"template": "city/Tree", "position": [-7.5, 0, 100]},
-               {"template": "city/LampPost", "position": [47.5, 0, 130]}, {"template": "city/LampPost", "position": [127.5, 0, 10]}]
-    # One solid body across the whole tile, so the relay on it hears the car whichever part it hits.
-    roadblock = {"name": "Roadblock", "position": [120, 0, 100],
-                 "components": [{"type": "BoxCollider", "size": [20, 2.2, 2.2], "center": [0, 1.1, 0]},
-                                {"type": "OnCollisionSystem", "tagsToDetect": ["Player"], "TriggerEnterEvent": [
-                                    {"target": "Roadblock", "type": "PoliceTrigger", "op": "Trigger"}]},
-                                {"type": "PoliceTrigger", "Causes": ["You Drove Into the Roadblock"]}],
-                 "children": [box("PoliceVan", (0, 1.1, 0), (4.4, 2.2, 2.2), "#1c2a5a", solid=False),
-                              box("BarrierWest", (-7.5, 0.6, 0), (5, 1.2, 0.5), "#e8e8e8", solid=False),
-                              box("BarrierEast", (7.5, 0.6, 0), (5, 1.2, 0.5), "#e8e8e8", solid=False),
-                              box("BarrierMiddleW", (-3.6, 0.6, 0), (2.8, 1.2, 0.5), "#d03030", solid=False),
-                              box("BarrierMiddleE", (3.6, 0.6, 0), (2.8, 1.2, 0.5), "#d03030", solid=False),
-                              {"template": "Siren", "position": [0, 2.3, 0]}]}
+               {"template": "city/LampPost", "position": [7.5, 0, 60], "euler": [0, 270, 0]},
+               {"template": "city/LampPost", "position": [192.5, 0, 150], "euler": [0, 90, 0]},
+               {"template": "city/LampPost", "position": [407.5, 0, 250], "euler": [0, 270, 0]},
+               {"template": "city/TrafficCone", "position": [L2_ROADBLOCK[0] - 4, 0, L2_ROADBLOCK[1] - 16]},
+               {"template": "city/TrafficCone", "position": [L2_ROADBLOCK[0] + 4, 0, L2_ROADBLOCK[1] - 16]}]
     radar_centre = {"name": "RadarCentre", "layer": "Radar",
-                    "components": [{"type": "Radar", "trackedObjects": ["Police0", "Police1", "SafeGarage"],
+                    "components": [{"type": "Radar", "trackedObjects": list(L2_PATROLS) + ["SafeGarage"],
                                     "radarPrefab": "RadarBlip", "switchDistance": 42,
                                     "helpTransform": "PlayerCar/RadarCentre/Aim"}],
                     "children": [{"name": "Aim"},
                                  {"name": "YouAreHere", "layer": "Radar", "position": [0, 4, 0], "scale": [3, 0.2, 5],
                                   "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#ffffff",
                                                   "emissive": [1, 1, 1]}]}]}
+    spawn = (3, 0.1, 20)
+    mid_x, mid_z = (L2_X[0] + L2_X[-1]) / 2 + 20, (L2_Z[0] + L2_Z[-1]) / 2
     objects = [
         {"name": "Sun", "euler": [50, -30, 0], "components": [{"type": "Light", "intensity": 1}]},
         {"name": "Weather", "components": [{"type": "RenderSettings", "ambientColor": [0.42, 0.44, 0.48]}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [67, 2.6, 3],
+        {"name": "Main Camera", "tag": "MainCamera", "position": [spawn[0], 2.6, spawn[2] - 7],
          "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 500, "backgroundColor": "#8fb8e0",
                          "cullingMask": ["Default", "TransparentFX", "Ignore Raycast", "Water", "UI"]},
                         {"type": "ChaseCamera", "distance": 7, "height": 2.4}, {"type": "AudioListener"}]},
-        {"name": "RadarCamera", "position": [60, 80, 3], "euler": [90, 0, 0],
+        {"name": "RadarCamera", "position": [spawn[0], 80, spawn[2]], "euler": [90, 0, 0],
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 45, "backgroundColor": "#14202c",
                          "cullingMask": ["Radar"], "targetTexture": "MiniMap", "targetWidth": 256,
                          "targetHeight": 256, "farClip": 200},
                         {"type": "miniCameraScript", "MiniMapTarget": "PlayerCar"},
                         {"type": "GUIManager", "MiniMapTexture": "MiniMap", "MiniMapMaterial": "",
                          "_Pos": [0.815, 0.24], "_Size": [0.16, 0.2844]}]},
-        # Only seen: the kerbs keep every car on the tiles, so the grass needs no body of its own.
-        {"name": "Grass", "position": [80, -0.52, 60], "scale": [200, 1, 160],
+        # Only seen: the kerbs keep every car on the town's ground, so the grass needs no body.
+        {"name": "Grass", "position": [mid_x, -0.52, mid_z], "scale": [520, 1, 380],
          "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#6f8f58"}]},
+        # The ground of the whole town out to its wall, level with the kit's road tops.
+        {"name": "Ground", "position": [(west + lot_east) / 2, -0.23, (south + north) / 2],
+         "scale": [lot_east - west + 2, 0.5, north - south + 2], "components": [{"type": "BoxCollider"}]},
         road_tiles, banks, {"name": "Blocks", "children": blocks}, radar_map(),
-        box("WallWest", (-16, 1.5, 60), (1, 3, 160), "#8a8f96"), box("WallEast", (176, 1.5, 60), (1, 3, 160), "#8a8f96"),
-        box("WallSouth", (80, 1.5, -16), (200, 3, 1), "#8a8f96"), box("WallNorth", (80, 1.5, 136), (200, 3, 1), "#8a8f96"),
-        path("PathPolice0", ring(40, 40, 80, 80, True)),
-        path("PathPolice1", ring(40, 80, 80, 120, False)),
-        police("Police0", (40, 40, 80, 80, True), 0, CAUGHT),
-        police("Police1", (40, 80, 80, 120, False), 4, CAUGHT),
+    ]
+    for name, route in L2_PATROLS.items():
+        objects.append(path("Path" + name, ring(*route)))
+    objects += [
+        police("Police0", L2_PATROLS["Police0"], 4, CAUGHT),
+        police("Police1", L2_PATROLS["Police1"], 0, CAUGHT),
+        police("Police2", L2_PATROLS["Police2"], 8, CAUGHT, active=False),  # on from the second checkpoint
         {"name": "TrafficSpawner", "components": [{"type": "CarSpawner", "Cars": ["Level2Traffic"]}]},
         {"name": "TrafficControl", "components": [{"type": "ActivateDeactive", "_b_DeActivate": True,
                                                    "_f_DeActivateAfter": 9, "DeActivaeObjects": ["TrafficSpawner"]}]},
-        roadblock,
-        {"name": "SpawnPoint", "position": [60, 0.1, 3], "euler": [0, 270, 0]},
-        player_car((60, 0.1, 3), 270, children=[radar_centre]),
-        gate("checkpoint1", (0, 0, 80), 0, "#2e86de", 20, 2, "Checkpoint 1 of 2: the north road next",
-             unlock="OpenGate2"),
-        gate("checkpoint2", (100, 0, 120), 90, "#2e86de", 20, 2, "Checkpoint 2 of 2: into the garage!",
-             unlock="OpenGarage", active=False),
-        unlocker("OpenGate2", ["checkpoint2"]),
-        unlocker("OpenGarage", ["GarageFinish"]),
+        roadblock_on(*L2_ROADBLOCK),
+        {"name": "SpawnPoint", "position": list(spawn)},
+        player_car(spawn, children=[radar_centre]),
+        checkpoint("checkpoint1", (0, 0, 150), 0, "Checkpoint 1 of 3: on to the main avenue", "AfterGate1"),
+        checkpoint("checkpoint2", (200, 0, 250), 0, "Checkpoint 2 of 3: south to the market street",
+                   "AfterGate2", active=False),
+        checkpoint("checkpoint3", (250, 0, 100), 90, "Checkpoint 3 of 3: the garage, round the roadblock",
+                   "AfterGate3", active=False),
+        route_switch("AfterGate1", ["checkpoint2"]),
+        route_switch("AfterGate2", ["checkpoint3", "Police2"]),
+        route_switch("AfterGate3", ["GarageFinish"], ["Police0"]),
         finish("GarageFinish", L2_GARAGE, [10, 4, 10], [0, 1.5, 0], "Safe in the garage!", active=False),
-        hud(["PlayerCar"], "SpawnPoint", ["checkpoint1", "checkpoint2", "GarageFinish"], 2),
+        hud(["PlayerCar"], "SpawnPoint", ["checkpoint1", "checkpoint2", "checkpoint3", "GarageFinish"], 3),
         {"name": "LevelManager", "components": [{
             "type": "GameManager", "Activatecheck": True, "vehicleIndex": 0, "PlayerCar": "PlayerCar",
-            "_go_Rocket1": "PlayerCar/Launcher", "_go_missile": "Missile", "levelEnemies": 2,
+            "_go_Rocket1": "PlayerCar/Launcher", "_go_missile": "Missile", "levelEnemies": 3,
             "Txt_Chapter": "CHAPTER 2",
-            "Txt_LvlDescription": "Hot Pursuit: a stolen car and the wrong driver. Lose the police and hide in the safe garage.",
+            "Txt_LvlDescription": "Hot Pursuit: a stolen car and the wrong driver. Cross town, lose the police "
+                                  "and hide in the safe garage.",
             "InstructionText": "Reach the safe garage",
             "Starting_Story": ["Someone swapped the car keys at the depot.",
                                "Now every police car in town wants you.",
-                               "A friend keeps a garage open across town."],
-            "Story": ["The radar shows the police as red dots and the garage as a green square; a dot on its rim points the way to one out of range.",
-                      "A police car that sees you gives chase. If it touches you, you are caught.",
-                      "You are faster on the straights: keep moving and they will lose you.",
-                      "The east road is shut by a roadblock. Take the gates along the west and north roads."],
+                               "A friend keeps a garage open on the far side of town."],
+            "Story": ["The garage is across town. The arrow points to the next checkpoint; the radar shows the "
+                      "streets, the police as red dots and the garage as a green square.",
+                      "A police car that sees you gives chase. If it touches you, you are caught. You are faster "
+                      "on the straights: keep moving and it will give up.",
+                      "Take the three checkpoints in order; RESPAWN (or E) puts you back at the last one. "
+                      "Each has more than one way to the next.",
+                      "A roadblock shuts the middle road north of the market (the red bar on the radar). "
+                      "Drive into it and it is over."],
             "GameStartEvent": [{"target": "LevelManager", "type": "GameManager", "op": "timer", "arg": True},
                                {"target": "LevelManager", "type": "GameManager", "op": "Change_Task",
-                                "arg": "West, then north up the west road to the gate"}],
-            "_threeStars": 22, "_twoStars": 33}]},  # the winning run: 18.6 s
+                                "arg": "North up the west road to the checkpoint"}],
+            "_threeStars": 72, "_twoStars": 108}]},  # the winning run: 60.25 s
         story_canvas(), story_switch(),  # after the level manager: the narration reads its lines
     ]
     return {"scene": "Level-2", "objects": objects}

@@ -341,6 +341,36 @@ def laser_beam():
             "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#ff2a2acc", "emissive": [1, 0.1, 0.1]}]}
 
 
+# A missile's blast in the yard pushes what stands near it: the blast carries a shockwave, a light
+# ball tagged Missile that lives for a moment, so a car's GetHitMissile within its reach throws
+# the car up. The shockwave sits on the "Blast" layer, which never touches "Ignore Raycast", where
+# the car's hit zone is: only the missile itself counts as a hit.
+SHOCKWAVE_REACH = 6  # metres from where the missile comes down to the car's body
+BLAST_PUSH = 4800  # the car's GetHitMissile: 4 m/s up for the 1200 kg car, a hop of about 0.8 m
+
+
+def yard_templates():
+    templates = os.path.join(HERE, "..", "content", "templates")
+    with open(os.path.join(templates, "MissileBlast.json")) as f:
+        blast = json.load(f)
+    blast["name"] = "YardBlast"
+    blast["children"].append({
+        "name": "Shockwave", "tag": "Missile", "layer": "Blast",
+        "components": [{"type": "Rigidbody", "mass": 1, "useGravity": False},
+                       {"type": "SphereCollider", "radius": SHOCKWAVE_REACH},
+                       {"type": "DestroyMeAfter", "DestroyAfter": 0.1}]})
+    with open(os.path.join(templates, "Missile.json")) as f:
+        missile = json.load(f)
+    missile["name"] = "YardMissile"
+    for c in missile["components"]:
+        if c["type"] == "Missile":
+            c["_BlastPArticleToInstantiate"] = "YardBlast"
+    for name, data in (("YardBlast", blast), ("YardMissile", missile)):
+        with open(os.path.join(templates, name + ".json"), "w") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+
+
 def level4():
     objects = [
         {"name": "Sun", "euler": [50, -35, 0], "components": [{"type": "Light", "intensity": 0.95}]},
@@ -415,16 +445,21 @@ def level4():
                         {"type": "BasicInput", "accelAxis": "Accelerate", "brakeAxis": "Brake", "steerAxis": "Horizontal",
                          "ebrakeAxis": "Jump"},
                         {"type": "Car_Position"}, {"type": "AirborneStuntDetector"},
-                        {"type": "GetHitMissile", "_f_explosionForce": 9000, "_f_explosionRadius": 5,
+                        {"type": "GetHitMissile", "_f_explosionForce": BLAST_PUSH, "_f_explosionRadius": 5,
                          "_f_liftUpwards": 0.1},
-                        {"type": "ExplosionBlast"},
-                        {"type": "OnCollisionSystem", "tagsToDetect": ["Missile"], "TriggerEnterEvent": [
-                            {"target": "LevelManager", "type": "GameManager", "op": "timer", "arg": False},
-                            {"target": "CameraRig/Lens", "type": "ShakeCamera", "op": "Shake"},
-                            {"target": "YardSwitch", "type": "ActivateDeactive", "op": "ObjectToDeActivate"},
-                            {"target": "LevelManager", "type": "GameManager", "op": "callLevelFail",
-                             "arg": "A Missile Hit You"}]}],
+                        {"type": "ExplosionBlast"}],
                     "children": [
+                        # A direct hit: the missile itself within a metre of the car's body and cabin.
+                        # The margin is more than a missile flies in a physics step (about 0.9 m), so
+                        # it is inside the zone before it touches the car and its blast ends it.
+                        {"name": "HitZone", "layer": "Ignore Raycast", "components": [
+                            {"type": "BoxCollider", "isTrigger": True, "size": [3.7, 2.1, 6.2], "center": [0, 1.45, 0]},
+                            {"type": "TriggerSystem", "tagsToDetect": ["Missile"], "TriggerEnterEvent": [
+                                {"target": "LevelManager", "type": "GameManager", "op": "timer", "arg": False},
+                                {"target": "CameraRig/Lens", "type": "ShakeCamera", "op": "Shake"},
+                                {"target": "YardSwitch", "type": "ActivateDeactive", "op": "ObjectToDeActivate"},
+                                {"target": "LevelManager", "type": "GameManager", "op": "callLevelFail",
+                                 "arg": "A Missile Hit You"}]}]},
                         {"name": "Drone", "active": False, "position": list(DRONE), "children": [
                             box("Body", [0, 0, 0], [1.6, 0.5, 1.6], "#30343a"),
                             box("Eye", [0, -0.3, 0.6], [0.3, 0.3, 0.3], "#ff3030", emissive=[1, 0.1, 0.1])]},
@@ -451,9 +486,11 @@ def level4():
          "A drone will follow you into the yard and fire.",
          "Hold out for one minute. Do not stop."],
         ["The drone fires along your heading from behind you, every four to six seconds.",
-         "A red laser shows its line. A car that stands still on it is hit.",
+         "A red laser shows its line. A car that stands still on it is hit; one close by is thrown up by the blast.",
          "Keep rolling and keep turning; containers stop missiles. The clock starts at the gate."],
         launcher="PlayerCar/Drone"))
+    objects[-1]["components"][0]["_go_missile"] = "YardMissile"
+    yard_templates()
     write("Level-4", objects)
 
 

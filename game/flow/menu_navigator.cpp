@@ -98,37 +98,48 @@ void MenuNavigator::press(md::GameObject& o) {
     touchDown_ = true;
 }
 
+bool MenuNavigator::menuButton(md::GameObject& o) const {
+    auto* button = o.get<md::Button>();
+    return button && !dynamic_cast<pkg::AxisTouchButton*>(button) && reachable(o);
+}
+
 void MenuNavigator::update() {
     // A press goes up in the frame after it went down: a click, as a tap would be.
     if (touchDown_) {
         input().queueTouch(kTouchId, md::TouchPhase::Ended, touchAt_);
         touchDown_ = false;
     }
-    if (!md::UiSystem::of(engine()) || !active()) return focus(nullptr);
-    std::vector<md::GameObject*> buttons = pressable();
-    if (focused_ && std::find(buttons.begin(), buttons.end(), focused_.get()) == buttons.end()) focus(nullptr);
+    md::UiSystem* ui = md::UiSystem::of(engine());
+    if (!ui || !active()) return focus(nullptr);
+    // The scene's buttons are gathered only when a key asks for them: while a panel waits, a scan
+    // of every object each frame costs a big level more than its cars do.
+    if (focused_ && !menuButton(*focused_)) focus(nullptr);
     const md::Input& in = input();
     if (!(in.mousePosition() == mouse_)) {
         mouse_ = in.mousePosition();
-        md::GameObject* under = md::UiSystem::of(engine())->receiverAt(mouse_);
-        if (under && std::find(buttons.begin(), buttons.end(), under) != buttons.end()) focus(under);
+        md::GameObject* under = ui->receiverAt(mouse_);
+        if (under && menuButton(*under)) focus(under);
     }
-    if (buttons.empty()) return;
     // Screen y grows downwards.
     const std::pair<md::Key, md::Vec2> arrows[] = {
         {md::Key::Up, {0, -1}}, {md::Key::Down, {0, 1}}, {md::Key::Left, {-1, 0}}, {md::Key::Right, {1, 0}}};
-    for (auto& [key, direction] : arrows)
-        if (in.keyDown(key)) move(buttons, direction);
+    for (auto& [key, direction] : arrows) {
+        if (!in.keyDown(key)) continue;
+        std::vector<md::GameObject*> buttons = pressable();
+        if (!buttons.empty()) move(buttons, direction);
+    }
+    const bool pressed =
+        in.keyDown(md::Key::Return) || in.keyDown(md::Key::Space) || in.gamepadButtonDown(md::GamepadButton::A);
+    const bool back = in.keyDown(md::Key::Backspace);
+    if (!(focused_ && pressed) && !back) return;
     // While a rebind waits for its key or button, that press is the binding's, not a click.
     for (auto* settingsPanel : engine().findObjectsOfType<SettingsPanel>())
         if (settingsPanel->takesPresses()) return;
-    const bool pressed =
-        in.keyDown(md::Key::Return) || in.keyDown(md::Key::Space) || in.gamepadButtonDown(md::GamepadButton::A);
     if (focused_ && pressed) press(*focused_);
-    if (in.keyDown(md::Key::Backspace))
-        for (auto& back : backButtons)
-            if (back && reachable(*back)) {
-                press(*back);
+    if (back)
+        for (auto& backButton : backButtons)
+            if (backButton && reachable(*backButton)) {
+                press(*backButton);
                 break;
             }
 }

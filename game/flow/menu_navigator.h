@@ -39,6 +39,8 @@ private:
     bool active() const;
     std::vector<md::GameObject*> pressable() const;
     bool reachable(md::GameObject& o) const;
+    // A button a finger could press now that is not one of the driving controls (they hold axes).
+    bool menuButton(md::GameObject& o) const;
     void focus(md::GameObject* o);
     void move(const std::vector<md::GameObject*>& buttons, md::Vec2 direction);
     void press(md::GameObject& o);

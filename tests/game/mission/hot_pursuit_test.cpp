@@ -1,6 +1,6 @@
-// The shipped Level-2: what its recorded runs do not reach. The roadblock that shuts the east road
-// fails the level when the car runs into it, and the radar shows the police cars near the car and
-// puts the far-off garage on its rim.
+// The shipped Level-2: what its recorded runs do not reach. The roadblock that shuts the road north
+// of the market fails the level when the car runs into it, and the radar shows the police cars
+// near the car and puts the far-off garage on its rim.
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
@@ -35,8 +35,8 @@ protected:
 }  // namespace
 
 TEST_F(HotPursuit, RunningIntoTheRoadblockFailsTheLevelWithItsOwnText) {
-    // Put on the east road south of the roadblock, heading north at 12 m/s.
-    car().transform().setPosition({123, 0.1f, 84});
+    // Put on the road south of the roadblock (at x 300, z 250), heading north at 12 m/s.
+    car().transform().setPosition({303, 0.1f, 234});
     car().transform().setEulerAngles({0, 0, 0});
     car().get<Rigidbody>()->setVelocity({0, 0, 12});
     t.run(4);
