@@ -65,7 +65,7 @@ void checkRange(const FieldInfo& f, const json& value, ReadContext& ctx) {
     ctx.error(f.name + allowed + ", got " + value.dump());
 }
 
-void collectNames(GameObject& o, std::unordered_multimap<std::string, GameObject*>& names) {
+void collectNames(GameObject& o, std::pmr::unordered_multimap<std::string, GameObject*>& names) {
     names.emplace(o.name(), &o);
     for (auto& c : o.children()) collectNames(*c, names);
 }
@@ -135,7 +135,7 @@ SceneBuilder::Result SceneBuilder::buildFromJson(const std::string& file, const 
         }
     }
     ctx.resolveDeferred();
-    for (auto& root : result.roots) validateComponents(*root, ctx, "");
+    for (auto& root : result.roots) validateComponents(*root, ctx);
     checkScenePartners(result.roots, ctx);
     result.errors = ctx.errors();
     if (!result.errors.empty()) result.roots.clear();
@@ -409,14 +409,13 @@ void SceneBuilder::readComponents(GameObject& o, const json& list, ReadContext& 
     }
 }
 
-void SceneBuilder::validateComponents(const GameObject& o, ReadContext& ctx, const std::string& placedAbove) {
-    std::string placed = ctx.placedPath(&o);
-    if (placed.empty()) placed = placedAbove;
+void SceneBuilder::validateComponents(const GameObject& o, ReadContext& ctx) {
     for (auto& c : o.components()) {
         const ClassInfo& info = c->classInfo();
-        std::string at = ctx.placedPath(c.get());
+        // Looked up only for a problem: every object and component of a scene comes through here.
+        auto where = [&] { return placedNear(o, c.get(), ctx); };
         auto report = [&](const std::string& problem) {
-            ctx.errorAt(at.empty() ? placed : at, "object \"" + o.path() + "\": " + info.name + ": " + problem);
+            ctx.errorAt(where(), "object \"" + o.path() + "\": " + info.name + ": " + problem);
         };
         for (const FieldInfo& f : info.fields)
             if (f.required && f.isEmpty(*c)) report(f.name + " is required and is empty");
@@ -425,15 +424,21 @@ void SceneBuilder::validateComponents(const GameObject& o, ReadContext& ctx, con
                 report("needs a " + partnerName(p.type) + " on its own object");
         if (shipChecks_ && info.shipCheck)
             for (auto& [inside, problem] : info.shipCheck(*c)) {
-                const std::string where = at.empty() ? placed : at;
-                ctx.errorAt(inside.empty() ? where : where + "." + inside,
+                const std::string at = where();
+                ctx.errorAt(inside.empty() ? at : at + "." + inside,
                             "object \"" + o.path() + "\": " + info.name + ": " + problem);
             }
         if (!info.validate) continue;
         std::string problem = info.validate(*c);
         if (!problem.empty()) report(problem);
     }
-    for (auto& child : o.children()) validateComponents(*child, ctx, placed);
+    for (auto& child : o.children()) validateComponents(*child, ctx);
+}
+
+std::string SceneBuilder::placedNear(const GameObject& o, const Component* c, const ReadContext& ctx) {
+    std::string at = c ? ctx.placedPath(c) : std::string();
+    for (const GameObject* up = &o; at.empty() && up; up = up->parent()) at = ctx.placedPath(up);
+    return at;
 }
 
 bool SceneBuilder::hasComponentOf(const GameObject& o, std::type_index type) const {
@@ -481,10 +486,9 @@ void SceneBuilder::checkScenePartners(const std::vector<std::unique_ptr<GameObje
         for (auto& c : o->components())
             for (const PartnerInfo& p : c->classInfo().partners) {
                 if (p.place != PartnerPlace::Scene || isPresent(p.type)) continue;
-                std::string at = ctx.placedPath(c.get());
-                for (const GameObject* up = o; at.empty() && up; up = up->parent()) at = ctx.placedPath(up);
-                ctx.errorAt(at, "object \"" + o->path() + "\": " + c->classInfo().name + " needs a " +
-                                    partnerName(p.type) + " in the scene, on an object active when it loads");
+                ctx.errorAt(placedNear(*o, c.get(), ctx), "object \"" + o->path() + "\": " + c->classInfo().name +
+                                                              " needs a " + partnerName(p.type) +
+                                                              " in the scene, on an object active when it loads");
             }
 }
 
@@ -545,7 +549,7 @@ std::unique_ptr<GameObject> SceneBuilder::buildTemplateCopy(const Template& t, s
     if (root) scope.roots.push_back(root.get());
     ctx.resolveDeferred();
     // A copy placed in a scene is checked with the scene, after the scene's overrides.
-    if (root && depth == 0) validateComponents(*root, ctx, "");
+    if (root && depth == 0) validateComponents(*root, ctx);
     errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
     return ctx.failed() ? nullptr : std::move(root);
 }
