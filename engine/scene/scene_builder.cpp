@@ -65,6 +65,13 @@ void checkRange(const FieldInfo& f, const json& value, ReadContext& ctx) {
     ctx.error(f.name + allowed + ", got " + value.dump());
 }
 
+// The member `key` of an object, or nullptr: one lookup where contains() and [] make two, and
+// a scene has a few of them for every object.
+const json* member(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() ? &*it : nullptr;
+}
+
 void collectNames(GameObject& o, std::pmr::unordered_multimap<std::string, GameObject*>& names) {
     names.emplace(o.name(), &o);
     for (auto& c : o.children()) collectNames(*c, names);
@@ -285,22 +292,24 @@ std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext&
     std::string name;
     {
         ReadContext::Scope s(ctx, "name");
-        if (!j.contains("name")) ctx.error("every object needs a \"name\"");
-        else if (!j["name"].is_string() || j["name"].get<std::string>().empty()) ctx.error("expected a non-empty name");
-        else if (j["name"].get_ref<const std::string&>().size() > kMaxNameLength)
+        const json* given = member(j, "name");
+        if (!given) ctx.error("every object needs a \"name\"");
+        else if (!given->is_string() || given->get_ref<const std::string&>().empty())
+            ctx.error("expected a non-empty name");
+        else if (given->get_ref<const std::string&>().size() > kMaxNameLength)
             ctx.error("names are at most " + std::to_string(kMaxNameLength) + " characters long");
-        else name = j["name"].get<std::string>();
+        else name = given->get_ref<const std::string&>();
     }
     auto o = std::make_unique<GameObject>(engine_, name);
     ctx.notePlaced(o.get());
     readPlacement(*o, j, ctx, scope);
-    if (j.contains("components")) {
+    if (const json* components = member(j, "components")) {
         ReadContext::Scope s(ctx, "components");
-        readComponents(*o, j["components"], ctx, false);
+        readComponents(*o, *components, ctx, false);
     }
-    if (j.contains("children")) {
+    if (const json* children = member(j, "children")) {
         ReadContext::Scope s(ctx, "children");
-        readChildren(*o, j["children"], ctx, scope, depth);
+        readChildren(*o, *children, ctx, scope, depth);
     }
     return o;
 }
@@ -314,28 +323,30 @@ void SceneBuilder::readChildren(GameObject& o, const json& list, ReadContext& ct
 }
 
 void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx, Scope& scope) {
-    if (j.contains("name") && j["name"].is_string() && !j["name"].get<std::string>().empty())
-        o.setName(j["name"].get<std::string>());
-    if (j.contains("id")) {
-        ReadContext::Scope s(ctx, "id");
-        if (!j["id"].is_string() || j["id"].get<std::string>().empty()) ctx.error("expected a non-empty string");
-        else if (!scope.ids.emplace(j["id"].get<std::string>(), &o).second)
-            ctx.error("the id \"" + j["id"].get<std::string>() + "\" is used twice");
+    if (const json* name = member(j, "name"); name && name->is_string()) {
+        const auto& text = name->get_ref<const std::string&>();
+        if (!text.empty() && text != o.name()) o.setName(text);
     }
-    if (j.contains("tag")) {
+    if (const json* id = member(j, "id")) {
+        ReadContext::Scope s(ctx, "id");
+        if (!id->is_string() || id->get_ref<const std::string&>().empty()) ctx.error("expected a non-empty string");
+        else if (!scope.ids.emplace(id->get_ref<const std::string&>(), &o).second)
+            ctx.error("the id \"" + id->get_ref<const std::string&>() + "\" is used twice");
+    }
+    if (const json* given = member(j, "tag")) {
         ReadContext::Scope s(ctx, "tag");
-        if (!j["tag"].is_string()) {
+        if (!given->is_string()) {
             ctx.error("expected a tag name");
         } else {
-            std::string tag = j["tag"].get<std::string>();
+            const auto& tag = given->get_ref<const std::string&>();
             if (!content_.tagKnown(tag))
                 ctx.error(unknownNameMessage("tag", tag, content_.tags()) + " (tags are listed in build.json)");
             o.setTag(tag);
         }
     }
-    if (j.contains("layer")) {
+    if (const json* layer = member(j, "layer")) {
         ReadContext::Scope s(ctx, "layer");
-        const json& l = j["layer"];
+        const json& l = *layer;
         if (int n = l.is_number_integer() ? wholeNumber(l).value_or(-1) : -1; n >= 0 && n < 32) {
             o.setLayer(n);
         } else if (l.is_string()) {
@@ -346,28 +357,28 @@ void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx,
             ctx.error("expected a layer name or a number from 0 to 31, got " + l.dump());
         }
     }
-    if (j.contains("active")) {
+    if (const json* active = member(j, "active")) {
         ReadContext::Scope s(ctx, "active");
-        bool active = true;
-        Codec<bool>::read(active, j["active"], ctx);
-        o.setActive(active);
+        bool on = true;
+        Codec<bool>::read(on, *active, ctx);
+        o.setActive(on);
     }
-    if (j.contains("position")) {
+    if (const json* position = member(j, "position")) {
         ReadContext::Scope s(ctx, "position");
         Vec3 p;
-        Codec<Vec3>::read(p, j["position"], ctx);
+        Codec<Vec3>::read(p, *position, ctx);
         o.transform().setLocalPosition(p);
     }
-    if (j.contains("euler")) {
+    if (const json* euler = member(j, "euler")) {
         ReadContext::Scope s(ctx, "euler");
         Vec3 e;
-        Codec<Vec3>::read(e, j["euler"], ctx);
+        Codec<Vec3>::read(e, *euler, ctx);
         o.transform().setLocalEulerAngles(e);
     }
-    if (j.contains("scale")) {
+    if (const json* scale = member(j, "scale")) {
         ReadContext::Scope s(ctx, "scale");
         Vec3 sc = Vec3::one();
-        Codec<Vec3>::read(sc, j["scale"], ctx);
+        Codec<Vec3>::read(sc, *scale, ctx);
         o.transform().setLocalScale(sc);
     }
 }
@@ -378,11 +389,12 @@ void SceneBuilder::readComponents(GameObject& o, const json& list, ReadContext& 
     for (size_t i = 0; i < list.size(); ++i) {
         ReadContext::Scope item(ctx, i);
         const json& c = list[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        const json* typeName = c.is_object() ? member(c, "type") : nullptr;
+        if (!typeName || !typeName->is_string()) {
             ctx.error("expected a component {\"type\": \"<class>\", ...}");
             continue;
         }
-        std::string type = c["type"].get<std::string>();
+        const std::string& type = typeName->get_ref<const std::string&>();
         const ClassInfo* info = registry.find(type);
         if (!info) {
             ReadContext::Scope s(ctx, "type");
