@@ -467,34 +467,37 @@ std::string SceneBuilder::partnerName(std::type_index type) const {
 
 void SceneBuilder::checkScenePartners(const std::vector<std::unique_ptr<GameObject>>& roots, ReadContext& ctx) {
     // Which partner classes sit on an object active as the scene loads, asked once per class.
+    // Few classes need one, so the active objects are gathered only when the first asks.
     std::vector<const GameObject*> active;
-    std::vector<const GameObject*> stack;
-    for (auto& r : roots)
-        if (r->activeSelf()) stack.push_back(r.get());
-    while (!stack.empty()) {
-        const GameObject* o = stack.back();
-        stack.pop_back();
-        active.push_back(o);
-        for (auto& child : o->children())
-            if (child->activeSelf()) stack.push_back(child.get());
-    }
+    bool activeGathered = false;
+    auto gatherActive = [&] {
+        std::vector<const GameObject*> stack;
+        for (auto& r : roots)
+            if (r->activeSelf()) stack.push_back(r.get());
+        while (!stack.empty()) {
+            const GameObject* o = stack.back();
+            stack.pop_back();
+            active.push_back(o);
+            for (auto& child : o->children())
+                if (child->activeSelf()) stack.push_back(child.get());
+        }
+        activeGathered = true;
+    };
     std::map<std::type_index, bool> present;
     auto isPresent = [&](std::type_index type) {
         auto [it, fresh] = present.emplace(type, false);
-        if (fresh)
+        if (fresh) {
+            if (!activeGathered) gatherActive();
             it->second = std::any_of(active.begin(), active.end(),
                                      [&](const GameObject* o) { return hasComponentOf(*o, type); });
+        }
         return it->second;
     };
-    std::vector<const GameObject*> all;
+    std::vector<const GameObject*> stack;
     for (auto& r : roots) stack.push_back(r.get());
     while (!stack.empty()) {
         const GameObject* o = stack.back();
         stack.pop_back();
-        all.push_back(o);
-        for (auto& child : o->children()) stack.push_back(child.get());
-    }
-    for (const GameObject* o : all)
         for (auto& c : o->components())
             for (const PartnerInfo& p : c->classInfo().partners) {
                 if (p.place != PartnerPlace::Scene || isPresent(p.type)) continue;
@@ -502,6 +505,8 @@ void SceneBuilder::checkScenePartners(const std::vector<std::unique_ptr<GameObje
                                                               " needs a " + partnerName(p.type) +
                                                               " in the scene, on an object active when it loads");
             }
+        for (auto& child : o->children()) stack.push_back(child.get());
+    }
 }
 
 void SceneBuilder::readFields(Component& c, const json& j, ReadContext& ctx) {
