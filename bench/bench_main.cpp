@@ -46,7 +46,7 @@ const Goal kGoals[] = {
      "physics step / bare Bullet, 100 bodies 8 cars"},
     {"SceneLoad/Level/manual_time", "ratio", Bound::AtMost, 2, "largest level: read+parse+build / read+parse"},
     {"SceneLoad/Level/manual_time", "load_ms", Bound::AtMost, 20, "largest level: read+parse+build, ms"},
-    {"SceneLoad/Generated/small:1000/large:20000/iterations:3/manual_time", "ratio", Bound::AtMost, 1.3,
+    {"SceneLoad/Generated/small:1000/large:20000/iterations:3/manual_time", "ratio", Bound::AtMost, 1.15,
      "per object at 20k / per object at 1k (linear)"},
     {"SceneLoad/FromJson/objects:5000/manual_time", "ratio", Bound::Report, 0,
      "scene build / JSON parse, 5000 objects"},
