@@ -62,6 +62,17 @@ bool numbersTooLarge(const json& j, size_t count) {
            std::any_of(j.begin(), j.end(), [](const json& n) { return !floatNumber(n); });
 }
 
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
 bool readColor(const json& j, Color& out, std::string& problem) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
@@ -77,19 +88,18 @@ bool readColor(const json& j, Color& out, std::string& problem) {
         return true;
     }
     if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        unsigned r = 0, g = 0, b = 0, a = 255;
-        int n = 0;
-        bool ok = s.size() == 7 || s.size() == 9;
-        if (ok && s[0] == '#') {
-            n = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a);
-            ok = s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos &&
-                 n == static_cast<int>((s.size() - 1) / 2);
-        } else {
-            ok = false;
+        const std::string& s = j.get_ref<const std::string&>();
+        unsigned channel[4] = {0, 0, 0, 255};
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        // "#rrggbb" or "#rrggbbaa", two hex digits a channel.
+        for (size_t i = 1; ok && i < s.size(); ++i) {
+            const int digit = hexDigit(s[i]);
+            ok = digit >= 0;
+            unsigned& c = channel[(i - 1) / 2];
+            c = i % 2 ? static_cast<unsigned>(digit) << 4 : c | static_cast<unsigned>(digit);
         }
         if (ok) {
-            out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+            out = {channel[0] / 255.0f, channel[1] / 255.0f, channel[2] / 255.0f, channel[3] / 255.0f};
             return true;
         }
     }

@@ -44,9 +44,18 @@ std::shared_ptr<const Template> ReadContext::findTemplate(const std::string& nam
     return t;
 }
 
+void ReadContext::notePlaced(const void* objectOrComponent) {
+    placed_.push_back({objectOrComponent, placedText_.size(), path_.size()});
+    placedText_ += path_;
+}
+
 std::string ReadContext::placedPath(const void* objectOrComponent) const {
-    auto it = placed_.find(objectOrComponent);
-    return it == placed_.end() ? std::string() : it->second;
+    for (; placedIndexed_ < placed_.size(); ++placedIndexed_)
+        placedIndex_[placed_[placedIndexed_].what] = placedIndexed_;
+    auto it = placedIndex_.find(objectOrComponent);
+    if (it == placedIndex_.end()) return {};
+    const Placed& p = placed_[it->second];
+    return placedText_.substr(p.begin, p.length);
 }
 
 void ReadContext::resolveDeferred() {
@@ -54,7 +63,7 @@ void ReadContext::resolveDeferred() {
     // Resolving may defer nothing new, but iterate by index in case an assignment does.
     for (size_t i = 0; i < deferred_.size(); ++i) {
         Deferred d = std::move(deferred_[i]);
-        path_ = d.path;
+        path_.swap(d.path);  // the reference's path while it is resolved; `d` ends here
         std::string problem;
         GameObject* o = d.resolver ? d.resolver(d.ref, problem) : nullptr;
         if (!o) {

@@ -3,9 +3,9 @@
 // (for messages), where to put errors, and a way to ask for object references to be resolved
 // once every object of the file exists.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,7 +66,7 @@ public:
     // Where in this file an object or a component was last configured, for the checks that
     // run once the file is built; "" for one this file never names (a part of a template left
     // as it is).
-    void notePlaced(const void* objectOrComponent) { placed_[objectOrComponent] = path_; }
+    void notePlaced(const void* objectOrComponent);
     std::string placedPath(const void* objectOrComponent) const;
 
 private:
@@ -83,7 +83,17 @@ private:
     std::string path_;
     std::vector<ContentError> errors_;
     std::vector<Deferred> deferred_;
-    std::map<const void*, std::string> placed_;
+    // Every object and component of a file is noted, and looked up only to report a problem: the
+    // paths are kept end to end in one string, indexed by the first lookup.
+    struct Placed {
+        const void* what;
+        size_t begin;
+        size_t length;
+    };
+    std::vector<Placed> placed_;
+    std::string placedText_;
+    mutable std::unordered_map<const void*, size_t> placedIndex_;  // the last note of each
+    mutable size_t placedIndexed_ = 0;                             // notes in the index so far
     ObjectResolver resolver_;
     TemplateFinder templateFinder_;
 };

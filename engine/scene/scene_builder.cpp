@@ -65,7 +65,14 @@ void checkRange(const FieldInfo& f, const json& value, ReadContext& ctx) {
     ctx.error(f.name + allowed + ", got " + value.dump());
 }
 
-void collectNames(GameObject& o, std::unordered_multimap<std::string, GameObject*>& names) {
+// The member `key` of an object, or nullptr: one lookup where contains() and [] make two, and
+// a scene has a few of them for every object.
+const json* member(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() ? &*it : nullptr;
+}
+
+void collectNames(GameObject& o, std::pmr::unordered_multimap<std::string, GameObject*>& names) {
     names.emplace(o.name(), &o);
     for (auto& c : o.children()) collectNames(*c, names);
 }
@@ -135,7 +142,7 @@ SceneBuilder::Result SceneBuilder::buildFromJson(const std::string& file, const 
         }
     }
     ctx.resolveDeferred();
-    for (auto& root : result.roots) validateComponents(*root, ctx, "");
+    for (auto& root : result.roots) validateComponents(*root, ctx);
     checkScenePartners(result.roots, ctx);
     result.errors = ctx.errors();
     if (!result.errors.empty()) result.roots.clear();
@@ -285,22 +292,24 @@ std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext&
     std::string name;
     {
         ReadContext::Scope s(ctx, "name");
-        if (!j.contains("name")) ctx.error("every object needs a \"name\"");
-        else if (!j["name"].is_string() || j["name"].get<std::string>().empty()) ctx.error("expected a non-empty name");
-        else if (j["name"].get_ref<const std::string&>().size() > kMaxNameLength)
+        const json* given = member(j, "name");
+        if (!given) ctx.error("every object needs a \"name\"");
+        else if (!given->is_string() || given->get_ref<const std::string&>().empty())
+            ctx.error("expected a non-empty name");
+        else if (given->get_ref<const std::string&>().size() > kMaxNameLength)
             ctx.error("names are at most " + std::to_string(kMaxNameLength) + " characters long");
-        else name = j["name"].get<std::string>();
+        else name = given->get_ref<const std::string&>();
     }
     auto o = std::make_unique<GameObject>(engine_, name);
     ctx.notePlaced(o.get());
     readPlacement(*o, j, ctx, scope);
-    if (j.contains("components")) {
+    if (const json* components = member(j, "components")) {
         ReadContext::Scope s(ctx, "components");
-        readComponents(*o, j["components"], ctx, false);
+        readComponents(*o, *components, ctx, false);
     }
-    if (j.contains("children")) {
+    if (const json* children = member(j, "children")) {
         ReadContext::Scope s(ctx, "children");
-        readChildren(*o, j["children"], ctx, scope, depth);
+        readChildren(*o, *children, ctx, scope, depth);
     }
     return o;
 }
@@ -314,28 +323,30 @@ void SceneBuilder::readChildren(GameObject& o, const json& list, ReadContext& ct
 }
 
 void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx, Scope& scope) {
-    if (j.contains("name") && j["name"].is_string() && !j["name"].get<std::string>().empty())
-        o.setName(j["name"].get<std::string>());
-    if (j.contains("id")) {
-        ReadContext::Scope s(ctx, "id");
-        if (!j["id"].is_string() || j["id"].get<std::string>().empty()) ctx.error("expected a non-empty string");
-        else if (!scope.ids.emplace(j["id"].get<std::string>(), &o).second)
-            ctx.error("the id \"" + j["id"].get<std::string>() + "\" is used twice");
+    if (const json* name = member(j, "name"); name && name->is_string()) {
+        const auto& text = name->get_ref<const std::string&>();
+        if (!text.empty() && text != o.name()) o.setName(text);
     }
-    if (j.contains("tag")) {
+    if (const json* id = member(j, "id")) {
+        ReadContext::Scope s(ctx, "id");
+        if (!id->is_string() || id->get_ref<const std::string&>().empty()) ctx.error("expected a non-empty string");
+        else if (!scope.ids.emplace(id->get_ref<const std::string&>(), &o).second)
+            ctx.error("the id \"" + id->get_ref<const std::string&>() + "\" is used twice");
+    }
+    if (const json* given = member(j, "tag")) {
         ReadContext::Scope s(ctx, "tag");
-        if (!j["tag"].is_string()) {
+        if (!given->is_string()) {
             ctx.error("expected a tag name");
         } else {
-            std::string tag = j["tag"].get<std::string>();
+            const auto& tag = given->get_ref<const std::string&>();
             if (!content_.tagKnown(tag))
                 ctx.error(unknownNameMessage("tag", tag, content_.tags()) + " (tags are listed in build.json)");
             o.setTag(tag);
         }
     }
-    if (j.contains("layer")) {
+    if (const json* layer = member(j, "layer")) {
         ReadContext::Scope s(ctx, "layer");
-        const json& l = j["layer"];
+        const json& l = *layer;
         if (int n = l.is_number_integer() ? wholeNumber(l).value_or(-1) : -1; n >= 0 && n < 32) {
             o.setLayer(n);
         } else if (l.is_string()) {
@@ -346,28 +357,28 @@ void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx,
             ctx.error("expected a layer name or a number from 0 to 31, got " + l.dump());
         }
     }
-    if (j.contains("active")) {
+    if (const json* active = member(j, "active")) {
         ReadContext::Scope s(ctx, "active");
-        bool active = true;
-        Codec<bool>::read(active, j["active"], ctx);
-        o.setActive(active);
+        bool on = true;
+        Codec<bool>::read(on, *active, ctx);
+        o.setActive(on);
     }
-    if (j.contains("position")) {
+    if (const json* position = member(j, "position")) {
         ReadContext::Scope s(ctx, "position");
         Vec3 p;
-        Codec<Vec3>::read(p, j["position"], ctx);
+        Codec<Vec3>::read(p, *position, ctx);
         o.transform().setLocalPosition(p);
     }
-    if (j.contains("euler")) {
+    if (const json* euler = member(j, "euler")) {
         ReadContext::Scope s(ctx, "euler");
         Vec3 e;
-        Codec<Vec3>::read(e, j["euler"], ctx);
+        Codec<Vec3>::read(e, *euler, ctx);
         o.transform().setLocalEulerAngles(e);
     }
-    if (j.contains("scale")) {
+    if (const json* scale = member(j, "scale")) {
         ReadContext::Scope s(ctx, "scale");
         Vec3 sc = Vec3::one();
-        Codec<Vec3>::read(sc, j["scale"], ctx);
+        Codec<Vec3>::read(sc, *scale, ctx);
         o.transform().setLocalScale(sc);
     }
 }
@@ -378,11 +389,12 @@ void SceneBuilder::readComponents(GameObject& o, const json& list, ReadContext& 
     for (size_t i = 0; i < list.size(); ++i) {
         ReadContext::Scope item(ctx, i);
         const json& c = list[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        const json* typeName = c.is_object() ? member(c, "type") : nullptr;
+        if (!typeName || !typeName->is_string()) {
             ctx.error("expected a component {\"type\": \"<class>\", ...}");
             continue;
         }
-        std::string type = c["type"].get<std::string>();
+        const std::string& type = typeName->get_ref<const std::string&>();
         const ClassInfo* info = registry.find(type);
         if (!info) {
             ReadContext::Scope s(ctx, "type");
@@ -409,14 +421,13 @@ void SceneBuilder::readComponents(GameObject& o, const json& list, ReadContext& 
     }
 }
 
-void SceneBuilder::validateComponents(const GameObject& o, ReadContext& ctx, const std::string& placedAbove) {
-    std::string placed = ctx.placedPath(&o);
-    if (placed.empty()) placed = placedAbove;
+void SceneBuilder::validateComponents(const GameObject& o, ReadContext& ctx) {
     for (auto& c : o.components()) {
         const ClassInfo& info = c->classInfo();
-        std::string at = ctx.placedPath(c.get());
+        // Looked up only for a problem: every object and component of a scene comes through here.
+        auto where = [&] { return placedNear(o, c.get(), ctx); };
         auto report = [&](const std::string& problem) {
-            ctx.errorAt(at.empty() ? placed : at, "object \"" + o.path() + "\": " + info.name + ": " + problem);
+            ctx.errorAt(where(), "object \"" + o.path() + "\": " + info.name + ": " + problem);
         };
         for (const FieldInfo& f : info.fields)
             if (f.required && f.isEmpty(*c)) report(f.name + " is required and is empty");
@@ -425,15 +436,21 @@ void SceneBuilder::validateComponents(const GameObject& o, ReadContext& ctx, con
                 report("needs a " + partnerName(p.type) + " on its own object");
         if (shipChecks_ && info.shipCheck)
             for (auto& [inside, problem] : info.shipCheck(*c)) {
-                const std::string where = at.empty() ? placed : at;
-                ctx.errorAt(inside.empty() ? where : where + "." + inside,
+                const std::string at = where();
+                ctx.errorAt(inside.empty() ? at : at + "." + inside,
                             "object \"" + o.path() + "\": " + info.name + ": " + problem);
             }
         if (!info.validate) continue;
         std::string problem = info.validate(*c);
         if (!problem.empty()) report(problem);
     }
-    for (auto& child : o.children()) validateComponents(*child, ctx, placed);
+    for (auto& child : o.children()) validateComponents(*child, ctx);
+}
+
+std::string SceneBuilder::placedNear(const GameObject& o, const Component* c, const ReadContext& ctx) {
+    std::string at = c ? ctx.placedPath(c) : std::string();
+    for (const GameObject* up = &o; at.empty() && up; up = up->parent()) at = ctx.placedPath(up);
+    return at;
 }
 
 bool SceneBuilder::hasComponentOf(const GameObject& o, std::type_index type) const {
@@ -450,42 +467,46 @@ std::string SceneBuilder::partnerName(std::type_index type) const {
 
 void SceneBuilder::checkScenePartners(const std::vector<std::unique_ptr<GameObject>>& roots, ReadContext& ctx) {
     // Which partner classes sit on an object active as the scene loads, asked once per class.
+    // Few classes need one, so the active objects are gathered only when the first asks.
     std::vector<const GameObject*> active;
-    std::vector<const GameObject*> stack;
-    for (auto& r : roots)
-        if (r->activeSelf()) stack.push_back(r.get());
-    while (!stack.empty()) {
-        const GameObject* o = stack.back();
-        stack.pop_back();
-        active.push_back(o);
-        for (auto& child : o->children())
-            if (child->activeSelf()) stack.push_back(child.get());
-    }
+    bool activeGathered = false;
+    auto gatherActive = [&] {
+        std::vector<const GameObject*> stack;
+        for (auto& r : roots)
+            if (r->activeSelf()) stack.push_back(r.get());
+        while (!stack.empty()) {
+            const GameObject* o = stack.back();
+            stack.pop_back();
+            active.push_back(o);
+            for (auto& child : o->children())
+                if (child->activeSelf()) stack.push_back(child.get());
+        }
+        activeGathered = true;
+    };
     std::map<std::type_index, bool> present;
     auto isPresent = [&](std::type_index type) {
         auto [it, fresh] = present.emplace(type, false);
-        if (fresh)
+        if (fresh) {
+            if (!activeGathered) gatherActive();
             it->second = std::any_of(active.begin(), active.end(),
                                      [&](const GameObject* o) { return hasComponentOf(*o, type); });
+        }
         return it->second;
     };
-    std::vector<const GameObject*> all;
+    std::vector<const GameObject*> stack;
     for (auto& r : roots) stack.push_back(r.get());
     while (!stack.empty()) {
         const GameObject* o = stack.back();
         stack.pop_back();
-        all.push_back(o);
-        for (auto& child : o->children()) stack.push_back(child.get());
-    }
-    for (const GameObject* o : all)
         for (auto& c : o->components())
             for (const PartnerInfo& p : c->classInfo().partners) {
                 if (p.place != PartnerPlace::Scene || isPresent(p.type)) continue;
-                std::string at = ctx.placedPath(c.get());
-                for (const GameObject* up = o; at.empty() && up; up = up->parent()) at = ctx.placedPath(up);
-                ctx.errorAt(at, "object \"" + o->path() + "\": " + c->classInfo().name + " needs a " +
-                                    partnerName(p.type) + " in the scene, on an object active when it loads");
+                ctx.errorAt(placedNear(*o, c.get(), ctx), "object \"" + o->path() + "\": " + c->classInfo().name +
+                                                              " needs a " + partnerName(p.type) +
+                                                              " in the scene, on an object active when it loads");
             }
+        for (auto& child : o->children()) stack.push_back(child.get());
+    }
 }
 
 void SceneBuilder::readFields(Component& c, const json& j, ReadContext& ctx) {
@@ -545,7 +566,7 @@ std::unique_ptr<GameObject> SceneBuilder::buildTemplateCopy(const Template& t, s
     if (root) scope.roots.push_back(root.get());
     ctx.resolveDeferred();
     // A copy placed in a scene is checked with the scene, after the scene's overrides.
-    if (root && depth == 0) validateComponents(*root, ctx, "");
+    if (root && depth == 0) validateComponents(*root, ctx);
     errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
     return ctx.failed() ? nullptr : std::move(root);
 }

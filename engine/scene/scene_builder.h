@@ -4,6 +4,7 @@
 // expected, and a result with errors is thrown away by the caller.
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <typeindex>
@@ -41,12 +42,16 @@ public:
 private:
     // The objects a reference may name: a scene, or one copy of a template.
     struct Scope {
+        // The indexes' entries side by side in one pool rather than each among the memory of the
+        // object it names: resolving a large scene's references walks them in about the order
+        // they were made, and scattered they would each be a miss of the processor's caches.
+        std::pmr::monotonic_buffer_resource pool;
         std::vector<GameObject*> roots;
-        std::unordered_map<std::string, GameObject*> ids;
+        std::pmr::unordered_map<std::string, GameObject*> ids{&pool};
         bool isTemplate = false;
-        std::unordered_multimap<std::string, GameObject*> names;
+        std::pmr::unordered_multimap<std::string, GameObject*> names{&pool};
         bool namesBuilt = false;
-        std::unordered_multimap<std::string, GameObject*> rootsByName;  // the first `rootsIndexed` roots
+        std::pmr::unordered_multimap<std::string, GameObject*> rootsByName{&pool};  // the first `rootsIndexed` roots
         size_t rootsIndexed = 0;
     };
 
@@ -63,8 +68,9 @@ private:
     void useTemplateFinder(ReadContext& ctx);
     // Runs the registered checks of every component under `o` (ClassInfo::validate).
     // A problem is reported where the file configures the component, else where it places the
-    // nearest object above it.
-    void validateComponents(const GameObject& o, ReadContext& ctx, const std::string& placedAbove);
+    // nearest object above it (placedNear).
+    void validateComponents(const GameObject& o, ReadContext& ctx);
+    static std::string placedNear(const GameObject& o, const Component* c, const ReadContext& ctx);
     // The partners classes need in the scene (PartnerInfo), checked over the whole file.
     void checkScenePartners(const std::vector<std::unique_ptr<GameObject>>& roots, ReadContext& ctx);
     bool hasComponentOf(const GameObject& o, std::type_index type) const;

@@ -124,6 +124,36 @@ TEST_F(SceneFileTest, FieldsAreReadByTheirRegisteredTypes) {
     EXPECT_EQ(p->prefab.name(), "Crate");
 }
 
+// A colour in text is "#rrggbb" or "#rrggbbaa", two hex digits a channel in either case;
+// anything else is a mistake, reported with the forms it may take.
+TEST_F(SceneFileTest, ColoursInTextTakeTwoHexDigitsAChannel) {
+    auto scene = [](const std::string& tint) {
+        return R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": ")" + tint + R"("}]}]})";
+    };
+    const struct {
+        const char* text;
+        Color expected;
+    } good[] = {{"#ff8000", {1, 128 / 255.0f, 0, 1}},
+                {"#FF800040", {1, 128 / 255.0f, 0, 64 / 255.0f}},
+                {"#0a0B0c", {10 / 255.0f, 11 / 255.0f, 12 / 255.0f, 1}}};
+    for (const auto& c : good) {
+        t.load(scene(c.text));
+        const Color tint = t->find("A")->get<Probe>()->tint;
+        EXPECT_NEAR(tint.r, c.expected.r, 1e-6) << c.text;
+        EXPECT_NEAR(tint.g, c.expected.g, 1e-6) << c.text;
+        EXPECT_NEAR(tint.b, c.expected.b, 1e-6) << c.text;
+        EXPECT_NEAR(tint.a, c.expected.a, 1e-6) << c.text;
+    }
+    size_t reported = 0;  // the engine keeps the errors of every load
+    for (const char* bad : {"#ff800", "#ff80000", "ff8000", "#ff80zz", "#+f8000", "#ff 800", "#ff8000ff0", "#"}) {
+        const std::vector<std::string> errors = errorsOf(scene(bad));
+        ASSERT_EQ(errors.size(), reported + 1) << bad;
+        reported = errors.size();
+        EXPECT_NE(errors.back().find("expected a colour, [r, g, b, a] or \"#rrggbbaa\""), std::string::npos)
+            << bad << ": " << errors.back();
+    }
+}
+
 TEST_F(SceneFileTest, EventsCallOperationsInOrderWithTheirArguments) {
     t.load(R"({"objects": [
         {"name": "Caller", "components": [{"type": "Probe", "onPoke": [
