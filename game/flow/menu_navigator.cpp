@@ -48,6 +48,15 @@ std::vector<md::GameObject*> MenuNavigator::pressable() const {
     return out;
 }
 
+// The same answer as finding `o` in pressable(), without walking the scene.
+bool MenuNavigator::isPressable(md::GameObject& o) const {
+    if (!o.activeInHierarchy()) return false;
+    const bool menuButton = std::any_of(o.components().begin(), o.components().end(), [](auto& c) {
+        return dynamic_cast<md::Button*>(c.get()) && !dynamic_cast<pkg::AxisTouchButton*>(c.get());
+    });
+    return menuButton && reachable(o);
+}
+
 void MenuNavigator::focus(md::GameObject* o) {
     if (o == focused_.get()) return;
     if (lit_) lit_->color = litFrom_;
@@ -98,6 +107,14 @@ void MenuNavigator::press(md::GameObject& o) {
     touchDown_ = true;
 }
 
+bool MenuNavigator::menuInputThisFrame() const {
+    const md::Input& in = input();
+    for (md::Key key : {md::Key::Up, md::Key::Down, md::Key::Left, md::Key::Right, md::Key::Return, md::Key::Space,
+                        md::Key::Backspace})
+        if (in.keyDown(key)) return true;
+    return in.gamepadButtonDown(md::GamepadButton::A) || !(in.mousePosition() == mouse_);
+}
+
 void MenuNavigator::update() {
     // A press goes up in the frame after it went down: a click, as a tap would be.
     if (touchDown_) {
@@ -105,9 +122,16 @@ void MenuNavigator::update() {
         touchDown_ = false;
     }
     if (!md::UiSystem::of(engine()) || !active()) return focus(nullptr);
+    const md::Input& in = input();
+    // Gathering the pressable buttons walks the whole scene and lays out the UI for each. In most
+    // frames no menu key is down and the mouse holds still: then all there is to do is to drop a
+    // focus that can no longer be pressed.
+    if (!menuInputThisFrame()) {
+        if (focused_ && !isPressable(*focused_)) focus(nullptr);
+        return;
+    }
     std::vector<md::GameObject*> buttons = pressable();
     if (focused_ && std::find(buttons.begin(), buttons.end(), focused_.get()) == buttons.end()) focus(nullptr);
-    const md::Input& in = input();
     if (!(in.mousePosition() == mouse_)) {
         mouse_ = in.mousePosition();
         md::GameObject* under = md::UiSystem::of(engine())->receiverAt(mouse_);

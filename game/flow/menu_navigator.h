@@ -38,6 +38,8 @@ public:
 private:
     bool active() const;
     std::vector<md::GameObject*> pressable() const;
+    bool isPressable(md::GameObject& o) const;
+    bool menuInputThisFrame() const;
     bool reachable(md::GameObject& o) const;
     void focus(md::GameObject* o);
     void move(const std::vector<md::GameObject*>& buttons, md::Vec2 direction);
