@@ -700,8 +700,9 @@ bool BulletWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Raycas
     if (!(length > 1e-9f) || !(maxDistance > 0)) return false;
     maxDistance = std::min(maxDistance, kLongestQuery);
     const Vec3 d = direction / length;
-    ClosestRayCallback cb(filter);
-    world_->rayTest(toBt(origin), toBt(origin + d * maxDistance), cb);
+    const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
+    ClosestRayCallback cb(filter, from, to);
+    nearestRayHit(*world_, cb);
     if (!cb.collider) return false;
     hit.collider = cb.collider->collider;
     hit.rigidbody = cb.collider->body ? cb.collider->body->rigidbody : nullptr;
