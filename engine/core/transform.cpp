@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,27 @@ Vec3 Transform::positionUnderParent() const { return parent_->transformPoint(loc
 void Transform::setPositionUnderParent(Vec3 world) { localPosition_ = parent_->inverseTransformPoint(world); }
 
 Quat Transform::rotationUnderParent() const { return (parent_->rotation() * localRotation_).normalized(); }
+
+// From the top down, each level worked out exactly as position(), rotation() and lossyScale() do.
+Transform::Pose Transform::poseUnderParents() const {
+    constexpr size_t kDeepest = 32;
+    std::array<const Transform*, kDeepest> chain{};
+    size_t depth = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (depth == kDeepest) return {position(), rotation()};
+        chain[depth++] = t;
+    }
+    const Transform* top = chain[depth - 1];
+    Vec3 position = top->localPosition_, scale = top->localScale_;
+    Quat rotation = top->localRotation_;
+    for (size_t i = depth - 1; i-- > 0;) {
+        const Transform& t = *chain[i];
+        position = rotation * t.localPosition_.scaled(scale) + position;
+        rotation = (rotation * t.localRotation_).normalized();
+        scale = scale.scaled(t.localScale_);
+    }
+    return {position, rotation};
+}
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parentTransform();

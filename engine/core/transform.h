@@ -41,6 +41,17 @@ public:
         return parent_ ? rotationUnderParent() : localRotation_;
     }
     void setRotation(Quat world);
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    // position() and rotation() together, the same figures in one walk up the parents (each of
+    // them alone walks the rest of the chain again at every level): for code that reads every
+    // object of a scene each step.
+    Pose pose() const {
+        checkParentLink();
+        return parent_ ? poseUnderParents() : Pose{localPosition_, localRotation_};
+    }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
     Vec3 lossyScale() const;
@@ -66,6 +77,7 @@ private:
     Vec3 positionUnderParent() const;
     void setPositionUnderParent(Vec3 world);
     Quat rotationUnderParent() const;
+    Pose poseUnderParents() const;
 #ifdef NDEBUG
     void checkParentLink() const {}
 #else

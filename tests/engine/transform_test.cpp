@@ -1,6 +1,9 @@
 // Placement through the chain of parents.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "tests/support/test_engine.h"
 
@@ -82,4 +85,28 @@ TEST_F(TransformTest, DeactivatingByReparentingUnderAnInactiveObject) {
     EXPECT_FALSE(o.activeInHierarchy());
     hidden.setActive(true);
     EXPECT_TRUE(o.activeInHierarchy());
+}
+
+TEST_F(TransformTest, ThePoseInOneWalkIsExactlyThePositionAndRotation) {
+    // Five levels, each turned, scaled unevenly and moved, and a top-level object: the physics
+    // sync compares the pose with the figures it last sent, so they must agree to the last bit.
+    GameObject* level = &t->createObject("Top");
+    std::vector<GameObject*> chain{level};
+    for (int i = 1; i < 5; ++i) {
+        level = &t->createObject("Level" + std::to_string(i), level);
+        chain.push_back(level);
+    }
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const float f = static_cast<float>(i) + 1;
+        Transform& tr = chain[i]->transform();
+        tr.setLocalPosition({1.3f * f, -0.7f * f, 2.1f / f});
+        tr.setLocalEulerAngles({11 * f, 37 * f, -23 * f});
+        tr.setLocalScale({1 + 0.1f * f, 0.9f, 1.7f - 0.2f * f});
+    }
+    for (GameObject* o : chain) {
+        SCOPED_TRACE(o->name());
+        const Transform::Pose pose = o->transform().pose();
+        EXPECT_EQ(pose.position, o->transform().position());
+        EXPECT_EQ(pose.rotation, o->transform().rotation());
+    }
 }

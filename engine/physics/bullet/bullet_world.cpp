@@ -554,8 +554,7 @@ void BulletWorld::syncIn() {
             addToWorld(b);
             for (ColliderRecord* r : b.triggers) r->layer = -1;  // refiltered below
         }
-        const Vec3 p = t.position();
-        const Quat q = t.rotation();
+        const auto [p, q] = t.pose();
         if (p == b.cachedPosition && q == b.cachedRotation) continue;
         b.cachedPosition = p;
         b.cachedRotation = q;
@@ -580,8 +579,7 @@ void BulletWorld::syncIn() {
             addOwnObject(r);
         }
         if (r.body) continue;  // moves with its body
-        const Vec3 p = o.transform().position();
-        const Quat q = o.transform().rotation();
+        const auto [p, q] = o.transform().pose();
         if (p == r.cachedPosition && q == r.cachedRotation) continue;
         wakeAround(*r.object);
         r.cachedPosition = p;
