@@ -48,6 +48,7 @@ Transform::Pose Transform::poseUnderParents() const {
 void Transform::setRotation(Quat world) {
     const Transform* p = parentTransform();
     localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+    ++changes_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -57,14 +58,18 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::rotate(Vec3 euler, Space space) {
     Quat r = Quat::euler(euler);
-    if (space == Space::Self) localRotation_ = (localRotation_ * r).normalized();
-    else setRotation(r * rotation());
+    if (space == Space::Self) {
+        localRotation_ = (localRotation_ * r).normalized();
+        ++changes_;
+    } else setRotation(r * rotation());
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
     Quat r = Quat::angleAxis(degrees, axis);
-    if (space == Space::Self) localRotation_ = (localRotation_ * r).normalized();
-    else setRotation(r * rotation());
+    if (space == Space::Self) {
+        localRotation_ = (localRotation_ * r).normalized();
+        ++changes_;
+    } else setRotation(r * rotation());
 }
 
 void Transform::translate(Vec3 delta, Space space) {

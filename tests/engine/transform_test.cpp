@@ -1,6 +1,7 @@
 // Placement through the chain of parents.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,5 +109,69 @@ TEST_F(TransformTest, ThePoseInOneWalkIsExactlyThePositionAndRotation) {
         const Transform::Pose pose = o->transform().pose();
         EXPECT_EQ(pose.position, o->transform().position());
         EXPECT_EQ(pose.rotation, o->transform().rotation());
+    }
+}
+
+TEST_F(TransformTest, APoseStampSeesEveryChangeUpTheChainAndNothingElse) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& top, GameObject& middle, GameObject& leaf, GameObject& other)> change;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"nothing", [](auto&, auto&, auto&, auto&) {}, false},
+        {"the other object moves",
+         [](auto&, auto&, auto&, GameObject& other) {
+             other.transform().setPosition({1, 0, 0});
+         },
+         false},
+        {"its own local position",
+         [](auto&, auto&, GameObject& leaf, auto&) {
+             leaf.transform().setLocalPosition({0, 1, 0});
+         },
+         true},
+        {"the parent turns in its own axes",
+         [](auto&, GameObject& middle, auto&, auto&) {
+             middle.transform().rotate({0, 10, 0});
+         },
+         true},
+        {"the parent turns in world axes",
+         [](auto&, GameObject& middle, auto&, auto&) {
+             middle.transform().rotate({0, 1, 0}, 10, Space::World);
+         },
+         true},
+        {"the top is scaled",
+         [](GameObject& top, auto&, auto&, auto&) {
+             top.transform().setLocalScale({2, 2, 2});
+         },
+         true},
+        {"the top is placed in the world",
+         [](GameObject& top, auto&, auto&, auto&) {
+             top.transform().setPosition({0, 0, 5});
+         },
+         true},
+        {"the top looks elsewhere",
+         [](GameObject& top, auto&, auto&, auto&) {
+             top.transform().lookAt({5, 0, 0});
+         },
+         true},
+        {"it moves to another parent",
+         [](auto&, auto&, GameObject& leaf, GameObject& other) { leaf.setParent(&other, false); }, true},
+        {"the parent moves under the other object",
+         [](auto&, GameObject& middle, auto&, GameObject& other) { middle.setParent(&other, false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine e;
+        GameObject& top = e->createObject("Top");
+        GameObject& middle = e->createObject("Middle", &top);
+        GameObject& leaf = e->createObject("Leaf", &middle);
+        GameObject& other = e->createObject("Other");
+        PoseStamp stamp;
+        EXPECT_FALSE(stamp.unchanged(leaf.transform())) << "nothing taken yet";
+        stamp.take(leaf.transform());
+        EXPECT_TRUE(stamp.unchanged(leaf.transform()));
+        c.change(top, middle, leaf, other);
+        EXPECT_EQ(stamp.unchanged(leaf.transform()), !c.changes);
     }
 }

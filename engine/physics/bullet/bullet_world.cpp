@@ -579,6 +579,9 @@ void BulletWorld::syncIn() {
             addOwnObject(r);
         }
         if (r.body) continue;  // moves with its body
+        // Most colliders of a level never move: their placement is not worked out again.
+        if (r.cachedFrom.unchanged(o.transform())) continue;
+        r.cachedFrom.take(o.transform());
         const auto [p, q] = o.transform().pose();
         if (p == r.cachedPosition && q == r.cachedRotation) continue;
         wakeAround(*r.object);

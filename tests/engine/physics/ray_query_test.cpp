@@ -85,3 +85,31 @@ TEST(RayQuery, NearestFirstFindsWhatBulletsOwnWalkFindsOnOverlappingPieces) {
     EXPECT_GT(hits, 5000);
     EXPECT_GT(pieces, 1000) << "the rays meet the pieces, not only the block";
 }
+
+TEST(RayQuery, AStaticColliderFollowsItsParentsWhenTheyMove) {
+    // The physics sync skips a collider whose chain of transforms has not changed; a move of
+    // its grandparent, a turn of its parent, or a new parent must still carry it along.
+    TestEngine t;
+    t.load(R"({"objects": [
+        {"name": "Yard", "children": [{"name": "Stack", "children": [
+            {"name": "Crate", "position": [0, 0, 10], "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]}]}]},
+        {"name": "Truck", "position": [30, 0, 0]}]})");
+    PhysicsWorld& physics = *t->subsystem<PhysicsWorld>();
+    auto crateAt = [&](Vec3 where) {
+        RaycastHit hit;
+        return physics.raycast(where + Vec3{0, 5, 0}, {0, -1, 0}, 10, hit) &&
+               hit.collider->gameObject().name() == "Crate";
+    };
+    t.frames(1);
+    EXPECT_TRUE(crateAt({0, 0, 10}));
+    t.object("Yard").transform().setPosition({5, 0, 0});
+    t.frames(1);
+    EXPECT_TRUE(crateAt({5, 0, 10}));
+    EXPECT_FALSE(crateAt({0, 0, 10}));
+    t.object("Stack").transform().setLocalEulerAngles({0, 90, 0});  // +z turns to +x
+    t.frames(1);
+    EXPECT_TRUE(crateAt({15, 0, 0}));
+    t.object("Crate").setParent(&t.object("Truck"), false);  // keeps its local placement
+    t.frames(1);
+    EXPECT_TRUE(crateAt({30, 0, 10}));
+}
