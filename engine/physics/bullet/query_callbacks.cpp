@@ -76,21 +76,27 @@ public:
         : filter_(f), from_(from), to_(to) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (filter_.mayHit(o)) {
-            const btScalar earliest = earliestHit(*o, from_, to_);
-            if (earliest <= 1) add({o, earliest, count_});
-        }
+        if (filter_.mayHit(o)) add({o, 0, count_});
         return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
 
-    // Nearest first; of two that may begin as near, the one Bullet offered first.
+    std::span<RayCandidate> all() { return count_ <= kKept ? std::span(kept_).first(count_) : std::span(more_); }
+
+    // Nearest first, those the ray cannot reach left out; of two that may begin as near, the
+    // one Bullet offered first.
     std::span<RayCandidate> sorted() {
-        std::span<RayCandidate> all = count_ <= kKept ? std::span(kept_).first(count_) : std::span(more_);
-        std::sort(all.begin(), all.end(), [](const RayCandidate& a, const RayCandidate& b) {
+        std::span<RayCandidate> list = all();
+        size_t kept = 0;
+        for (const RayCandidate& c : list) {
+            const btScalar earliest = earliestHit(*c.object, from_, to_);
+            if (earliest <= 1) list[kept++] = {c.object, earliest, c.order};
+        }
+        list = list.first(kept);
+        std::sort(list.begin(), list.end(), [](const RayCandidate& a, const RayCandidate& b) {
             return a.earliest != b.earliest ? a.earliest < b.earliest : a.order < b.order;
         });
-        return all;
+        return list;
     }
 
 private:
@@ -124,6 +130,12 @@ void nearestRayHit(const btCollisionWorld& world, ClosestRayCallback& cb) {
     btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
     from.setOrigin(cb.from);
     to.setOrigin(cb.to);
+    if (candidates.all().size() == 1) {
+        // Nothing to order: tested as Bullet's own walk would.
+        auto* object = const_cast<btCollisionObject*>(candidates.all()[0].object);
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+        return;
+    }
     size_t bestOrder = 0;
     for (const RayCandidate& c : candidates.sorted()) {
         // Sorted: every object left begins beyond the nearest hit.
