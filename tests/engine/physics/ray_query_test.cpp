@@ -4,7 +4,8 @@
 // wheels would drive differently.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "engine/physics/bullet/bullet_world.h"
@@ -40,7 +41,7 @@ const char* kGround = R"({"objects": [
         {"name": "Lid", "position": [0, 0.6, 0], "components": [{"type": "BoxCollider", "size": [1.2, 0.2, 1.2]}]}]}
 ]})";
 
-bool sameBits(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(btScalar a, btScalar b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 }  // namespace
 
