@@ -7,7 +7,8 @@
 // volume: the source's volume times its channel's setting, and over all of them the master
 // volume, which is 0 while muted or while the window has lost the focus. While the time scale
 // is 0 the Effects channel holds still; the UI and the music go on. A memory mixer then mixes
-// exactly the frame's real time into `lastMix()`, so headless runs exercise the whole mix.
+// exactly the frame's real time into `lastMix()`, so headless runs exercise the whole mix (a
+// looping voice at volume 0 is held out of it until it is turned up; see openal_mixer.cpp).
 //
 // Settings (floats 0..1, default 1; the mute an int 0/1, default 0), read every frame, so a
 // settings screen that writes them is heard at once:

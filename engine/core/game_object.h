@@ -115,6 +115,7 @@ private:
     void setParentLink(GameObject* parent) {
         parent_ = parent;
         transform_.parent_ = parent ? &parent->transform_ : nullptr;
+        ++transform_.changes_;
     }
 
     Engine& engine_;

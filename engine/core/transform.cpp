@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,9 +24,31 @@ void Transform::setPositionUnderParent(Vec3 world) { localPosition_ = parent_->i
 
 Quat Transform::rotationUnderParent() const { return (parent_->rotation() * localRotation_).normalized(); }
 
+// From the top down, each level worked out exactly as position(), rotation() and lossyScale() do.
+Transform::Pose Transform::poseUnderParents() const {
+    constexpr size_t kDeepest = 32;
+    std::array<const Transform*, kDeepest> chain{};
+    size_t depth = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (depth == kDeepest) return {position(), rotation()};
+        chain[depth++] = t;
+    }
+    const Transform* top = chain[depth - 1];
+    Vec3 position = top->localPosition_, scale = top->localScale_;
+    Quat rotation = top->localRotation_;
+    for (size_t i = depth - 1; i-- > 0;) {
+        const Transform& t = *chain[i];
+        position = rotation * t.localPosition_.scaled(scale) + position;
+        rotation = (rotation * t.localRotation_).normalized();
+        scale = scale.scaled(t.localScale_);
+    }
+    return {position, rotation};
+}
+
 void Transform::setRotation(Quat world) {
     const Transform* p = parentTransform();
     localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+    ++changes_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -35,14 +58,18 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::rotate(Vec3 euler, Space space) {
     Quat r = Quat::euler(euler);
-    if (space == Space::Self) localRotation_ = (localRotation_ * r).normalized();
-    else setRotation(r * rotation());
+    if (space == Space::Self) {
+        localRotation_ = (localRotation_ * r).normalized();
+        ++changes_;
+    } else setRotation(r * rotation());
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
     Quat r = Quat::angleAxis(degrees, axis);
-    if (space == Space::Self) localRotation_ = (localRotation_ * r).normalized();
-    else setRotation(r * rotation());
+    if (space == Space::Self) {
+        localRotation_ = (localRotation_ * r).normalized();
+        ++changes_;
+    } else setRotation(r * rotation());
 }
 
 void Transform::translate(Vec3 delta, Space space) {

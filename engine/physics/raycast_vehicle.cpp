@@ -166,8 +166,8 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVe
     QueryFilter filter;
     filter.layers = vehicle_.groundLayers();
     filter.ignore = &chassis_;
-    ClosestRayCallback cb(filter);
-    world_.rayTest(from, to, cb);
+    ClosestRayCallback cb(filter, from, to);
+    nearestRayHit(world_, cb);
     if (!cb.collider) return nullptr;
     result.m_hitPointInWorld = from.lerp(to, cb.m_closestHitFraction);
     btVector3 normal = cb.normal;

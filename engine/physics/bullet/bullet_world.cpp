@@ -554,8 +554,7 @@ void BulletWorld::syncIn() {
             addToWorld(b);
             for (ColliderRecord* r : b.triggers) r->layer = -1;  // refiltered below
         }
-        const Vec3 p = t.position();
-        const Quat q = t.rotation();
+        const auto [p, q] = t.pose();
         if (p == b.cachedPosition && q == b.cachedRotation) continue;
         b.cachedPosition = p;
         b.cachedRotation = q;
@@ -580,8 +579,10 @@ void BulletWorld::syncIn() {
             addOwnObject(r);
         }
         if (r.body) continue;  // moves with its body
-        const Vec3 p = o.transform().position();
-        const Quat q = o.transform().rotation();
+        // Most colliders of a level never move: their placement is not worked out again.
+        if (r.cachedFrom.unchanged(o.transform())) continue;
+        r.cachedFrom.take(o.transform());
+        const auto [p, q] = o.transform().pose();
         if (p == r.cachedPosition && q == r.cachedRotation) continue;
         wakeAround(*r.object);
         r.cachedPosition = p;
@@ -700,8 +701,9 @@ bool BulletWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Raycas
     if (!(length > 1e-9f) || !(maxDistance > 0)) return false;
     maxDistance = std::min(maxDistance, kLongestQuery);
     const Vec3 d = direction / length;
-    ClosestRayCallback cb(filter);
-    world_->rayTest(toBt(origin), toBt(origin + d * maxDistance), cb);
+    const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
+    ClosestRayCallback cb(filter, from, to);
+    nearestRayHit(*world_, cb);
     if (!cb.collider) return false;
     hit.collider = cb.collider->collider;
     hit.rigidbody = cb.collider->body ? cb.collider->body->rigidbody : nullptr;

@@ -8,6 +8,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/transform.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/physics/bullet/shape_factory.h"
@@ -35,6 +36,7 @@ struct ColliderRecord {
     int layer = -1;       // as the world last filtered it
     Vec3 cachedPosition;  // the object's placement as last seen (static colliders)
     Quat cachedRotation;
+    PoseStamp cachedFrom;  // what that placement was worked out from
 };
 
 struct BodyRecord {

@@ -202,3 +202,39 @@ TEST_F(AudioMixTest, VoicesEndWithTheirClipOrTheirSourceButOneShotsFinish) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("PlayOneShot on Source: unknown sound \"no such clip\"", 0), 0u) << warnings[0];
 }
+
+TEST_F(AudioMixTest, ASilentLoopComesBackWhereItWouldHaveBeenAndASilentClipStillEnds) {
+    // The memory mixer leaves a loop at volume 0 out of its mix. Turned up again after 50 frames
+    // (0.83 s into the 1 s tone, not a whole number of loops) it must sound as one that played
+    // all along.
+    auto heardAfterTurningUp = [](float quietVolume) {
+        TestEngine e;
+        AudioSystem::install(e.engine(), AudioOutput::Memory);
+        e->subsystem<SoundLibrary>()->add("tone", sineClip(440));
+        e.load(
+            earsAnd(R"("position": [0, 0, 2], "components": [{"type": "AudioSource", "clip": "tone", "loop": true}])"));
+        AudioSource& s = *e->find("Source")->get<AudioSource>();
+        s.volume = quietVolume;
+        listen(e, 50);
+        s.volume = 1;
+        listen(e, 5);  // the volume's own ramp
+        return listen(e, 10);
+    };
+    const Heard allAlong = heardAfterTurningUp(1), cameBack = heardAfterTurningUp(0);
+    ASSERT_EQ(allAlong.samples.size(), cameBack.samples.size());
+    Heard difference;
+    for (size_t i = 0; i < allAlong.samples.size(); ++i)
+        difference.samples.push_back(allAlong.samples[i] - cameBack.samples[i]);
+    EXPECT_GT(cameBack.rms(), 0.01f);
+    EXPECT_LT(difference.rms(), 0.1f * allAlong.rms()) << "in step with the loop that played all along";
+
+    // A fresh engine: each memory mixer makes its own context the library's current one.
+    TestEngine e;
+    AudioSystem::install(e.engine(), AudioOutput::Memory);
+    e->subsystem<SoundLibrary>()->add("blip", sineClip(440, 0.1f));
+    e.load(earsAnd(R"("position": [0, 0, 2], "components": [{"type": "AudioSource", "clip": "blip", "volume": 0}])"));
+    AudioSource& blip = *e->find("Source")->get<AudioSource>();
+    EXPECT_TRUE(blip.isPlaying());
+    listen(e, 12);  // 0.2 s: the 0.1 s clip is over, heard or not
+    EXPECT_FALSE(blip.isPlaying());
+}
