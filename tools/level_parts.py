@@ -55,6 +55,18 @@ def grass(name, centre, size):
                            {"type": "MeshRenderer", "mesh": "Box", "color": "#6f8f58"}]}
 
 
+ROAD_TOP = 0.02  # the road's surface above the pavement's (tools/make_city_pieces.py)
+
+
+def resting_prop(template, name, x, z, y=0, heading=0, components=()):
+    """A loose city prop (`Barrier`, `Crate`, `TrafficCone`) standing at rest on the ground at height y
+    (ROAD_TOP on a road, 0 on pavement): placed at its resting height and asleep from the start, it
+    costs nothing until the player or a blast moves it."""
+    o = piece(template, name, x, z, heading, components=[{"type": "Rigidbody", "startAsleep": True}, *components])
+    o["position"][1] = y
+    return o
+
+
 def piece(template, name, x, z, heading=0, **extra):
     o = {"template": "city/" + template, "name": name, "position": [x, 0, z]}
     if heading:

@@ -8,8 +8,9 @@ a camera flies in, the foreman walks to the plunger, pushes it and the truck blo
 captions; Return or SKIP ends it early (the truck still goes up). Then the fuel store is about to
 go: the player has ESCAPE_TIME seconds to reach the clear line up the road, or fails.
 Run it again after changing the layout: python3 tools/make_level5.py"""
-from level_parts import (box, button, call, checkpoint, full_screen, gm, grass, hud, level_manager, piece,
-                         player_car, rect, sky, story_canvas, switch, text, write_controller, write_scene)
+from level_parts import (ROAD_TOP, box, button, call, checkpoint, full_screen, gm, grass, hud, level_manager, piece,
+                         player_car, rect, resting_prop, sky, story_canvas, switch, text, write_controller,
+                         write_scene)
 
 ROAD_END = 300          # the last road tile's middle (z)
 YARD_GATE_Z = 196       # across the road, just short of the yard's entrance
@@ -48,8 +49,8 @@ def blocks():
 
 
 def props():
-    ends = [piece("Barrier", f"BarrierN{i}", -3 + 3 * i, ROAD_END + 8) for i in range(3)]
-    ends += [piece("Barrier", f"BarrierS{i}", -3 + 3 * i, -8) for i in range(3)]
+    ends = [resting_prop("Barrier", f"BarrierN{i}", -3 + 3 * i, ROAD_END + 8, ROAD_TOP) for i in range(3)]
+    ends += [resting_prop("Barrier", f"BarrierS{i}", -3 + 3 * i, -8, ROAD_TOP) for i in range(3)]
     # Solid walls beyond the barriers, so that nobody leaves the map.
     ends += [box("WallNorth", [0, 1.5, ROAD_END + 14], [40, 3, 2], "#8a8f96"),
              box("WallSouth", [0, 1.5, -14], [40, 3, 2], "#8a8f96")]

@@ -9,6 +9,8 @@ import json
 import math
 import os
 
+from level_parts import ROAD_TOP, resting_prop
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "content", "scenes")
 
@@ -400,8 +402,9 @@ def level4():
                            90 if x < 0 else 270))
     objects.append({"name": "Blocks", "children": blocks})
     objects.append({"name": "Props", "children": [
-        tile("Barrier", f"SouthBarrier{i}", x, -29) for i, x in enumerate((-4, 0, 4))] + [
-        tile("Crate", f"Crate{i}", x, YARD_Z + z, components=[{"type": "GetHitMissile", "_f_explosionForce": 250}])
+        resting_prop("Barrier", f"SouthBarrier{i}", x, -29, ROAD_TOP) for i, x in enumerate((-4, 0, 4))] + [
+        resting_prop("Crate", f"Crate{i}", x, YARD_Z + z,
+                     components=[{"type": "GetHitMissile", "_f_explosionForce": 250}])
         for i, (x, z) in enumerate([(-22, -12), (22, 14), (-12, 24), (14, -24)])]})
     # Timed props: 25 s into the attack a fuel tank in the north-west corner catches and smokes, and
     # at 35 s a reach stacker drops a container across the east side of the open ground.

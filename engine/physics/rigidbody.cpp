@@ -75,7 +75,7 @@ void Rigidbody::setVelocity(Vec3 v) {
         return;
     }
     record_->body->setLinearVelocity(toBt(v));
-    record_->body->activate(true);
+    wakeInWorld();
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -89,7 +89,7 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
         return;
     }
     record_->body->setAngularVelocity(toBt(w));
-    record_->body->activate(true);
+    wakeInWorld();
 }
 
 Vec3 Rigidbody::pointVelocity(Vec3 worldPoint) const {
@@ -105,7 +105,7 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
         return;
     }
     btRigidBody& b = *record_->body;
-    b.activate(true);
+    wakeInWorld();
     const btVector3 f = toBt(force);
     switch (mode) {
         case ForceMode::Force: b.applyCentralForce(f); break;
@@ -118,7 +118,7 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
 void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     if (isKinematic_ || !record_) return;
     btRigidBody& b = *record_->body;
-    b.activate(true);
+    wakeInWorld();
     const btVector3 t = toBt(torque);
     const btMatrix3x3& invInertia = b.getInvInertiaTensorWorld();
     switch (mode) {
@@ -132,7 +132,7 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
 void Rigidbody::addForceAtPosition(Vec3 force, Vec3 worldPosition, ForceMode mode) {
     if (isKinematic_ || !record_) return;
     btRigidBody& b = *record_->body;
-    b.activate(true);
+    wakeInWorld();
     const btVector3 rel = toBt(worldPosition) - b.getCenterOfMassPosition();
     const btVector3 f = toBt(force);
     switch (mode) {
@@ -160,7 +160,12 @@ void Rigidbody::addExplosionForce(float force, Vec3 centre, float radius, float 
 bool Rigidbody::isSleeping() const { return record_ && !isKinematic_ && !record_->body->isActive(); }
 
 void Rigidbody::wakeUp() {
-    if (record_) record_->body->activate(true);
+    if (record_) wakeInWorld();
+}
+
+void Rigidbody::wakeInWorld() {
+    record_->sleepsAtFirstStep = false;
+    record_->body->activate(true);
 }
 
 void Rigidbody::sleep() {
@@ -194,6 +199,7 @@ void Rigidbody::reflect(Reflector<Rigidbody>& r) {
         .field<&Rigidbody::isKinematic_>("isKinematic")
         .field<&Rigidbody::freezeRotation_>("freezeRotation")
         .field<&Rigidbody::centerOfMass_>("centerOfMass")
+        .field<&Rigidbody::startAsleep_>("startAsleep")
         .op<&Rigidbody::setKinematic>("setKinematic")
         .op<&Rigidbody::setUseGravity>("setUseGravity")
         .op<&Rigidbody::wakeUp>("wakeUp");

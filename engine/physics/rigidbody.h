@@ -74,6 +74,12 @@ public:
     bool isSleeping() const;
     void wakeUp();
     void sleep();
+    // A body placed at rest in a scene may start asleep: from the first physics step it costs
+    // nothing until a touch, a force, a velocity or wakeUp wakes it, instead of solving its
+    // resting contacts for the two seconds it takes to fall asleep. Only for bodies placed where
+    // they rest: one placed in the air stays there until something wakes it.
+    bool startsAsleep() const { return startAsleep_; }
+    void setStartAsleep(bool on) { startAsleep_ = on; }
 
     void onEnable() override;
     void onDisable() override;
@@ -87,6 +93,9 @@ private:
     friend class BulletWorld;
     void applySettings();
     float clampedMass() const;
+    // Wakes the body in the world, and cancels a start asleep still to come, so that what is
+    // given to the body before its first step is not lost.
+    void wakeInWorld();
 
     float mass_ = 1;
     float drag_ = 0;
@@ -94,6 +103,8 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
+    bool startAsleep_ = false;
+    bool enteredWorld_ = false;  // start asleep applies on the first entry only
     Vec3 centerOfMass_;
     // Kept while the body is not in the world (its object inactive), and given back on return.
     Vec3 velocity_;

@@ -322,6 +322,9 @@ void BulletWorld::addBody(Rigidbody& rb) {
         b.body->setLinearVelocity(toBt(rb.velocity_));
         b.body->setAngularVelocity(toBt(rb.angularVelocity_));
     }
+    // Put to sleep at the first step, once the object's colliders have all joined the body.
+    b.sleepsAtFirstStep = rb.startAsleep_ && !rb.enteredWorld_;
+    rb.enteredWorld_ = true;
     for (size_t i = 0; i < waitingVehicles_.size();) {
         RaycastVehicle* v = waitingVehicles_[i];
         if (&v->gameObject() == &rb.gameObject()) {
@@ -555,7 +558,12 @@ void BulletWorld::syncIn() {
             for (ColliderRecord* r : b.triggers) r->layer = -1;  // refiltered below
         }
         const auto [p, q] = t.pose();
-        if (p == b.cachedPosition && q == b.cachedRotation) continue;
+        const bool moved = p != b.cachedPosition || q != b.cachedRotation;
+        if (b.sleepsAtFirstStep) {
+            b.sleepsAtFirstStep = false;
+            if (!moved) b.rigidbody->sleep();  // a body moved before its first step was placed by a script
+        }
+        if (!moved) continue;
         b.cachedPosition = p;
         b.cachedRotation = q;
         const btTransform frame = bodyFrame(rb, p, q);

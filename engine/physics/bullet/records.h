@@ -50,8 +50,9 @@ struct BodyRecord {
     size_t index = 0;  // in BulletWorld's list of bodies
     int layer = -1;
     bool kinematic = false;
-    bool awake = true;    // as of the last step; its triggers follow this
-    Vec3 cachedPosition;  // the object's placement as the world last wrote or read it
+    bool awake = true;               // as of the last step; its triggers follow this
+    bool sleepsAtFirstStep = false;  // Rigidbody::startsAsleep, until the first step or a wake
+    Vec3 cachedPosition;             // the object's placement as the world last wrote or read it
     Quat cachedRotation;
     // Velocities as the last step began, before its solver resolved the step's contacts: a
     // contact that begins reports how fast the sides met, not what the solver left of it.

@@ -1,5 +1,7 @@
 // Rigid bodies on the physics world: falling and resting, forces in their four modes, the
 // explosion push, kinematic bodies, and colliders that are switched off.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/box_collider.h"
@@ -243,4 +245,52 @@ TEST_F(RigidbodyTest, ATeleportMovesTheBodyWithoutGivingItSpeed) {
     t->tick(kStep);
     expectNear(body("Car").transform().position(), {100, 5, -3}, 1e-5f);
     EXPECT_EQ(body("Car").velocity(), Vec3{});
+}
+
+TEST_F(RigidbodyTest, ABodyThatStartsAsleepStaysPutUntilATouchOrAForceWakesIt) {
+    const char* crate = R"({"name": "Crate", "position": [0, 0.5, 0],
+        "components": [{"type": "Rigidbody", "startAsleep": true}, {"type": "BoxCollider"}]})";
+    // A ball rolling in from the west without gravity: it reaches the crate after about a second.
+    const char* ball = R"({"name": "Ball", "position": [-4, 0.5, 0], "components": [
+        {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.3}]})";
+    struct Case {
+        const char* what;
+        std::function<void(TestEngine&)> wake;  // given after the first step
+    };
+    const Case cases[] = {
+        {"touched by a moving body",
+         [](TestEngine& e) {
+             e->find("Ball")->get<Rigidbody>()->setVelocity({4, 0, 0});
+         }},
+        {"pushed by a force",
+         [](TestEngine& e) {
+             e->find("Crate")->get<Rigidbody>()->addForce({3, 0, 0}, ForceMode::VelocityChange);
+         }},
+        {"given a velocity",
+         [](TestEngine& e) {
+             e->find("Crate")->get<Rigidbody>()->setVelocity({3, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine e{md::test::registerContactScripts};
+        e.load(scene({kGround, crate, ball}));
+        Rigidbody& rb = *e->find("Crate")->get<Rigidbody>();
+        e->tick(kStep);
+        EXPECT_TRUE(rb.isSleeping()) << "asleep from the first step";
+        e.run(1);
+        EXPECT_TRUE(rb.isSleeping()) << "nothing woke it";
+        c.wake(e);
+        e.run(2);
+        EXPECT_GT(rb.transform().position().x, 0.3f) << "woken, it moved";
+    }
+}
+
+TEST_F(RigidbodyTest, AForceGivenBeforeTheFirstStepIsNotLostToStartingAsleep) {
+    t.load(scene({kGround, R"({"name": "Crate", "position": [0, 0.5, 0],
+        "components": [{"type": "Rigidbody", "startAsleep": true}, {"type": "BoxCollider"}]})"}));
+    body("Crate").addForce({0, 3, 0}, ForceMode::VelocityChange);
+    t->tick(kStep);
+    EXPECT_FALSE(body("Crate").isSleeping());
+    EXPECT_GT(body("Crate").transform().position().y, 0.5f);
 }
