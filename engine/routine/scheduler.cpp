@@ -13,19 +13,13 @@ constexpr double kTimeEpsilon = 1e-6;
 
 }  // namespace
 
-void Routine::promise_type::fire() { scheduler->resume(*this); }
+void Routine::promise_type::fire() { lists->scheduler->resume(*this); }
 
 void WaitScaledSeconds::await_suspend(Routine::handle_type h) const {
-    h.promise().scheduler->sleep(h.promise(), seconds, true);
+    h.promise().lists->scheduler->sleep(h.promise(), seconds, true);
 }
 void WaitRealSeconds::await_suspend(Routine::handle_type h) const {
-    h.promise().scheduler->sleep(h.promise(), seconds, false);
-}
-void WaitNextFrame::await_suspend(Routine::handle_type h) const {
-    h.promise().scheduler->waitFrame(h.promise(), WaitKind::NextFrame);
-}
-void WaitEndOfFrame::await_suspend(Routine::handle_type h) const {
-    h.promise().scheduler->waitFrame(h.promise(), WaitKind::EndOfFrame);
+    h.promise().lists->scheduler->sleep(h.promise(), seconds, false);
 }
 
 Scheduler::~Scheduler() {
@@ -36,7 +30,7 @@ Scheduler::~Scheduler() {
     scaled_.clear();
     real_.clear();
     for (TimerNode* n : nodes) n->discard();
-    for (auto* list : {&nextFrame_, &endOfFrame_})
+    for (auto* list : {&thisFrame_, &lists_.nextFrame, &lists_.endOfFrame})
         for (Promise* p : *list) Routine::handle_type::from_promise(*p).destroy();
 }
 
@@ -50,7 +44,7 @@ void Scheduler::start(Component& owner, std::string name, Routine routine) {
         return;
     }
     Promise& p = h.promise();
-    p.scheduler = this;
+    p.lists = &lists_;
     p.owner = &owner;
     p.name = std::move(name);
     // Link at the front of the owner's list of live routines.
@@ -65,6 +59,11 @@ void Scheduler::resume(Promise& p) {
     p.running = true;
     Routine::handle_type::from_promise(p).resume();
     p.running = false;
+    if (p.finished || p.cancelled) [[unlikely]]
+        endRun(p);
+}
+
+void Scheduler::endRun(Promise& p) {
     if (p.error) {
         try {
             std::rethrow_exception(p.error);
@@ -73,9 +72,8 @@ void Scheduler::resume(Promise& p) {
         } catch (...) {
             log_.error("routine \"" + p.name + "\" stopped by an error");
         }
-        p.finished = true;
     }
-    if (p.finished || p.cancelled) finish(p);
+    finish(p);
 }
 
 void Scheduler::sleep(Promise& p, float secs, bool scaled) {
@@ -85,13 +83,6 @@ void Scheduler::sleep(Promise& p, float secs, bool scaled) {
     p.seq = ++seq_;
     p.frame = time_.frameCount();
     (scaled ? scaled_ : real_).push(&p);
-}
-
-void Scheduler::waitFrame(Promise& p, WaitKind kind) {
-    if (p.cancelled) return;
-    p.wait = kind;
-    p.frame = time_.frameCount();
-    (kind == WaitKind::NextFrame ? nextFrame_ : endOfFrame_).push_back(&p);
 }
 
 void Scheduler::addTimer(TimerNode& node, float secs, bool scaled) {
@@ -135,26 +126,25 @@ void Scheduler::runQueue(TimerQueue& queue, double now) {
     }
 }
 
+void Scheduler::beginFrame() {
+    // Whatever began waiting from here on, this frame's own steps included, waits for the next one.
+    thisFrame_.swap(lists_.nextFrame);
+}
+
 void Scheduler::runDue() {
     runQueue(scaled_, time_.time());
     runQueue(real_, time_.unscaledTime());
-    working_.swap(nextFrame_);
-    nextFrame_.clear();
-    for (Promise* p : working_) {
-        if (p->cancelled) {
-            Routine::handle_type::from_promise(*p).destroy();
-        } else if (p->frame == time_.frameCount()) {
-            nextFrame_.push_back(p);  // began waiting during this frame
-        } else {
-            resume(*p);
-        }
+    // Those that wait again join lists_.nextFrame, not this list.
+    for (Promise* p : thisFrame_) {
+        if (p->cancelled) Routine::handle_type::from_promise(*p).destroy();
+        else resume(*p);
     }
-    working_.clear();
+    thisFrame_.clear();
 }
 
 void Scheduler::runEndOfFrame() {
-    working_.swap(endOfFrame_);
-    endOfFrame_.clear();
+    working_.swap(lists_.endOfFrame);
+    lists_.endOfFrame.clear();
     for (Promise* p : working_) {
         if (p->cancelled) Routine::handle_type::from_promise(*p).destroy();
         else resume(*p);
