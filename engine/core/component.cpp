@@ -8,7 +8,6 @@ namespace md {
 
 // One delayed call of an operation by name, owned by its component until it fires or is dropped.
 struct InvokeNode : TimerNode {
-    Component* owner = nullptr;
     const OpInfo* op = nullptr;
     InvokeNode* next = nullptr;
     InvokeNode* prev = nullptr;

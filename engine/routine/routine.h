@@ -27,6 +27,7 @@ struct FrameWaitLists;
 
 // Anything the scheduler keeps in a time-ordered queue: a sleeping routine, a delayed call.
 struct TimerNode {
+    Component* owner = nullptr;  // the component it belongs to; none for a delayed destroy
     double due = 0;
     uint64_t seq = 0;                   // breaks ties between equal wake-up times: first in, first out
     uint64_t frame = 0;                 // the frame in which the wait began; nothing wakes in that same frame
@@ -50,7 +51,6 @@ public:
 
     struct promise_type : TimerNode {
         FrameWaitLists* lists = nullptr;  // the scheduler's, and through them the scheduler
-        Component* owner = nullptr;
         std::string name;
         promise_type* prevInOwner = nullptr;
         promise_type* nextInOwner = nullptr;

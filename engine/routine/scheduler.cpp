@@ -1,5 +1,7 @@
 #include "engine/routine/scheduler.h"
 
+#include <cstddef>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
@@ -10,6 +12,27 @@ namespace {
 // Frame times are sums of floats; a wait that lands within this of its moment counts as due, so
 // a 2 s wait at 1/60 s frames ends on the 120th frame and not the 121st.
 constexpr double kTimeEpsilon = 1e-6;
+
+// Routines that wake in turn among many sleepers have long left the processor's caches by their
+// turn: each turn would wait on memory for the node (a routine's coroutine frame, in which the
+// promise sits behind the frame's two resume pointers) and then for its component. Both are
+// fetched some turns ahead, the component once the node that names it has arrived.
+constexpr size_t kNodeAhead = 16;
+constexpr size_t kOwnerAhead = 8;
+constexpr int kNodeLines = 4;  // a routine's frame: the promise and the routine's own locals
+constexpr int kOwnerLines = 2;
+constexpr ptrdiff_t kFrameHeader = 2 * sizeof(void*);
+
+// Inlined by force: GCC 12 drops the prefetches of this helper as a call without effect.
+[[gnu::always_inline]] inline void prefetchTurn(const std::vector<TimerNode*>& due, size_t i) {
+    if (i + kNodeAhead < due.size()) {
+        const char* frame = reinterpret_cast<const char*>(due[i + kNodeAhead]) - kFrameHeader;
+        for (int line = 0; line < kNodeLines; ++line) __builtin_prefetch(frame + 64 * line, 1);
+    }
+    if (i + kOwnerAhead < due.size())
+        if (const auto* owner = reinterpret_cast<const char*>(due[i + kOwnerAhead]->owner))
+            for (int line = 0; line < kOwnerLines; ++line) __builtin_prefetch(owner + 64 * line, 1);
+}
 
 }  // namespace
 
@@ -110,7 +133,9 @@ void Scheduler::runQueue(TimerQueue& queue, double now) {
     queue.takeDue(now + kTimeEpsilon, due_);
     for (TimerNode* n : due_) n->held = true;
     heldBack_.clear();
-    for (TimerNode* n : due_) {
+    for (size_t i = 0; i < due_.size(); ++i) {
+        prefetchTurn(due_, i);
+        TimerNode* n = due_[i];
         if (n->frame == time_.frameCount() && !n->dead) {
             heldBack_.push_back(n);
             continue;
