@@ -31,11 +31,13 @@ struct TimerNode {
     double due = 0;
     uint64_t seq = 0;                   // breaks ties between equal wake-up times: first in, first out
     uint64_t frame = 0;                 // the frame in which the wait began; nothing wakes in that same frame
-    const TimerQueue* queue = nullptr;  // the queue it waits in; none while set aside or running
-    int queueSlot = -1;                 // its place in that queue's bucket or heap
-    int queueBucket = -1;               // that bucket, or -1 for the heap of long waits
-    bool held = false;                  // taken out of the queue by this frame's pass, its turn not yet come
-    bool dead = false;                  // cancelled while set aside: discarded instead of re-queued
+    // Where it was last queued: its place in that queue's bucket or heap. Taking a node out leaves
+    // these as they were (the queue checks them before it trusts them), so that a frame's pass
+    // touches each waking node only at its turn.
+    const TimerQueue* queue = nullptr;
+    int queueSlot = -1;
+    int queueBucket = -1;  // or -1 for the heap of long waits
+    bool dead = false;     // cancelled while set aside by a pass: discarded at its turn instead of fired
     virtual ~TimerNode() = default;
     virtual void fire() = 0;
     // Called for nodes still queued when the scheduler goes away.

@@ -116,36 +116,26 @@ void Scheduler::addTimer(TimerNode& node, float secs, bool scaled) {
 }
 
 void Scheduler::dropTimer(TimerNode& node) {
-    if (node.held) {
-        node.dead = true;
-        return;
-    }
-    scaled_.remove(&node);
-    real_.remove(&node);
-    node.discard();
+    if (scaled_.remove(&node) || real_.remove(&node)) node.discard();
+    else node.dead = true;  // set aside by the pass now running, which discards it at its turn
 }
 
 void Scheduler::runQueue(TimerQueue& queue, double now) {
-    // Everything due is taken out at once and held: one cancelled before its turn comes is
+    // Everything due is taken out at once and set aside: one cancelled before its turn comes is
     // discarded at its turn instead of fired. Entries that began this frame are due at the
     // earliest in the next one; they are put back after the pass.
     due_.clear();
     queue.takeDue(now + kTimeEpsilon, due_);
-    for (TimerNode* n : due_) n->held = true;
     heldBack_.clear();
+    const uint64_t frame = time_.frameCount();
     for (size_t i = 0; i < due_.size(); ++i) {
         prefetchTurn(due_, i);
         TimerNode* n = due_[i];
-        if (n->frame == time_.frameCount() && !n->dead) {
-            heldBack_.push_back(n);
-            continue;
-        }
-        n->held = false;
         if (n->dead) n->discard();
+        else if (n->frame == frame) heldBack_.push_back(n);
         else n->fire();
     }
     for (TimerNode* n : heldBack_) {
-        n->held = false;
         if (n->dead) n->discard();
         else queue.push(n);
     }
