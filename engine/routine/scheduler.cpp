@@ -17,8 +17,8 @@ constexpr double kTimeEpsilon = 1e-6;
 // turn: each turn would wait on memory for the node (a routine's coroutine frame, in which the
 // promise sits behind the frame's two resume pointers) and then for its component. Both are
 // fetched some turns ahead, the component once the node that names it has arrived.
-constexpr size_t kNodeAhead = 16;
-constexpr size_t kOwnerAhead = 8;
+constexpr size_t kNodeAhead = 32;
+constexpr size_t kOwnerAhead = 16;
 constexpr int kNodeLines = 4;  // a routine's frame: the promise and the routine's own locals
 constexpr int kOwnerLines = 2;
 constexpr ptrdiff_t kFrameHeader = 2 * sizeof(void*);
