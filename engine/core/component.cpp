@@ -42,7 +42,6 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }
 const std::string& Component::className() const { return class_->name; }
 

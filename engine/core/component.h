@@ -26,7 +26,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *object_; }
-    Transform& transform() const;
+    // Defined in game_object.h, inline: scripts reach their transform every frame.
+    inline Transform& transform() const;
     Engine& engine() const;
     const ClassInfo& classInfo() const { return *class_; }
     const std::string& className() const;

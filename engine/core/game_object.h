@@ -132,4 +132,6 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+inline Transform& Component::transform() const { return object_->transform(); }
+
 }  // namespace md
