@@ -8,6 +8,7 @@
 //        .field<&TimedEvent::triggerEvent>("triggerEvent")
 //        .op<&TimedEvent::Fire>("Fire");
 //   }
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -240,11 +241,19 @@ concept HasReflect = requires(Reflector<T>& r) {
 // A class's ClassInfo::runHook for hook number H (0 fixed update, 1 update, 2 late update). Only
 // components whose class record is T's are called, and a component's record is always that of
 // its own class (GameObject::attach), so naming T's override calls what the virtual call would.
+// How many turns ahead a hook pass fetches a behaviour, and then its object (Component::prefetch).
+inline constexpr size_t kHookBehaviourAhead = 32;
+inline constexpr size_t kHookObjectAhead = 16;
+
 template <class T, int H>
 size_t runHookOf(const std::vector<Component*>& items, size_t first, size_t end) {
     const ClassInfo* cls = &items[first]->classInfo();
     size_t i = first;
     for (; i < end; ++i) {
+        if (i + kHookBehaviourAhead < end)
+            if (const Component* ahead = items[i + kHookBehaviourAhead]) ahead->prefetch();
+        if (i + kHookObjectAhead < end)
+            if (const Component* ahead = items[i + kHookObjectAhead]) ahead->prefetchObject();
         // Read afresh at each turn: a hook may add members (the list may move) or remove some.
         Component* c = items[i];
         if (!c) continue;
