@@ -29,8 +29,8 @@ struct FrameWaitLists;
 struct TimerNode {
     Component* owner = nullptr;  // the component it belongs to; none for a delayed destroy
     double due = 0;
-    uint64_t seq = 0;                   // breaks ties between equal wake-up times: first in, first out
-    uint64_t frame = 0;                 // the frame in which the wait began; nothing wakes in that same frame
+    uint64_t seq = 0;    // breaks ties between equal wake-up times: first in, first out
+    uint64_t frame = 0;  // the frame in which the wait began; nothing wakes in that same frame
     // Where it was last queued: its place in that queue's bucket or heap. Taking a node out leaves
     // these as they were (the queue checks them before it trusts them), so that a frame's pass
     // touches each waking node only at its turn.
