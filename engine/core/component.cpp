@@ -8,7 +8,6 @@ namespace md {
 
 // One delayed call of an operation by name, owned by its component until it fires or is dropped.
 struct InvokeNode : TimerNode {
-    Component* owner = nullptr;
     const OpInfo* op = nullptr;
     InvokeNode* next = nullptr;
     InvokeNode* prev = nullptr;
@@ -43,7 +42,6 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }
 const std::string& Component::className() const { return class_->name; }
 

@@ -26,10 +26,24 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *object_; }
-    Transform& transform() const;
+    // Defined in game_object.h, inline: scripts reach their transform every frame.
+    inline Transform& transform() const;
     Engine& engine() const;
     const ClassInfo& classInfo() const { return *class_; }
     const std::string& className() const;
+
+    // A pass over many behaviours fetches each one's memory some turns ahead of its turn: first the
+    // behaviour, then, once that is in, its object, where the transform a hook usually moves
+    // lives (the first two cache lines of each). Forced inline: GCC 12 drops the prefetches of a
+    // call it does not inline.
+    [[gnu::always_inline]] void prefetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    }
+    [[gnu::always_inline]] void prefetchObject() const {
+        __builtin_prefetch(object_);
+        __builtin_prefetch(reinterpret_cast<const char*>(object_) + 64);
+    }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);

@@ -46,6 +46,7 @@ void Engine::tick(float realDeltaSeconds) {
     time_.deltaTime_ = unscaled * time_.timeScale_;
     time_.time_ += time_.deltaTime_;
     clock_.store(time_.unscaledTime_, std::memory_order_relaxed);
+    scheduler_.beginFrame();
 
     // 1. Fixed steps.
     time_.fixedAccumulator_ += time_.deltaTime_;

@@ -1,6 +1,8 @@
 #include "engine/core/game_object.h"
 
 #include <stdexcept>
+#include <typeindex>
+#include <typeinfo>
 
 #include "engine/core/engine.h"
 #include "engine/registry/registry.h"
@@ -94,6 +96,9 @@ Component& GameObject::attach(std::unique_ptr<Component> component, const std::t
 }
 
 Component& GameObject::attachQuietly(std::unique_ptr<Component> component, const ClassInfo& info) {
+    // The per-frame passes call a class's own hooks for the components its record names.
+    if (std::type_index(typeid(*component)) != info.type)
+        throw std::logic_error("component attached under the record of another class: " + info.name);
     component->object_ = this;
     component->class_ = &info;
     components_.push_back(std::move(component));

@@ -133,4 +133,6 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+inline Transform& Component::transform() const { return object_->transform(); }
+
 }  // namespace md

@@ -1,6 +1,7 @@
 #pragma once
 // The behaviours that define one per-frame hook. Removal leaves a hole that is closed after the
 // current pass, so the order of the others never changes and a pass is a plain loop.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -28,6 +29,19 @@ public:
         const size_t n = items_.size();
         for (size_t i = 0; i < n; ++i)
             if (Component* c = items_[i]) f(c);
+        --depth_;
+    }
+
+    // The same pass handed over in runs: run(items, i, n), called at a member, calls it and as
+    // many following members as it likes (skipping holes), and returns the index after them.
+    template <class Run>
+    void eachRun(Run&& run) {
+        ++depth_;
+        const size_t n = items_.size();
+        for (size_t i = 0; i < n;) {
+            if (items_[i]) i = run(items_, i, n);
+            else ++i;
+        }
         --depth_;
     }
 

@@ -76,11 +76,12 @@ void Lifecycle::runPendingStarts() {
 }
 
 void Lifecycle::runHook(unsigned hook) {
-    switch (hook) {
-        case kFixedUpdate: hooks_[0].each([](Component* c) { c->fixedUpdate(); }); break;
-        case kUpdate: hooks_[1].each([](Component* c) { c->update(); }); break;
-        case kLateUpdate: hooks_[2].each([](Component* c) { c->lateUpdate(); }); break;
-        default: break;
+    for (int h = 0; h < 3; ++h) {
+        if (hook != kHookBits[h]) continue;
+        // Members of one class in a row are called by that class's own loop (ClassInfo::runHook).
+        hooks_[h].eachRun([h](const std::vector<Component*>& items, size_t i, size_t end) {
+            return items[i]->classInfo().runHook[h](items, i, end);
+        });
     }
 }
 

@@ -8,6 +8,7 @@
 //        .field<&TimedEvent::triggerEvent>("triggerEvent")
 //        .op<&TimedEvent::Fire>("Fire");
 //   }
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +74,12 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     unsigned hooks = 0;
+    // For each per-frame hook (fixed update, update, late update): calls the hook of the members
+    // of a hook list from `first` on while they are of this class, holes skipped, and returns
+    // where it stopped. The call names the class's own override, so the compiler inlines it into
+    // the loop instead of dispatching through the virtual table once per behaviour.
+    using RunHook = size_t (*)(const std::vector<Component*>& items, size_t first, size_t end);
+    RunHook runHook[3] = {nullptr, nullptr, nullptr};
     std::vector<void (*)()> resets;
     // A check of the whole configuration, run once a scene file is built and its references are
     // resolved: returns what is wrong with the component as set, or "" when nothing is.
@@ -230,6 +237,40 @@ template <class T>
 concept HasReflect = requires(Reflector<T>& r) {
     T::reflect(r);
 };
+
+// A class's ClassInfo::runHook for hook number H (0 fixed update, 1 update, 2 late update). Only
+// components whose class record is T's are called, and a component's record is always that of
+// its own class (GameObject::attach), so naming T's override calls what the virtual call would.
+// How many turns ahead a hook pass fetches a behaviour, and then its object (Component::prefetch).
+inline constexpr size_t kHookBehaviourAhead = 32;
+inline constexpr size_t kHookObjectAhead = 16;
+
+template <class T, int H>
+size_t runHookOf(const std::vector<Component*>& items, size_t first, size_t end) {
+    const ClassInfo* cls = &items[first]->classInfo();
+    size_t i = first;
+    for (; i < end; ++i) {
+        if (i + kHookBehaviourAhead < end)
+            if (const Component* ahead = items[i + kHookBehaviourAhead]) ahead->prefetch();
+        if (i + kHookObjectAhead < end)
+            if (const Component* ahead = items[i + kHookObjectAhead]) ahead->prefetchObject();
+        // Read afresh at each turn: a hook may add members (the list may move) or remove some.
+        Component* c = items[i];
+        if (!c) continue;
+        if (&c->classInfo() != cls) break;
+        if constexpr (std::is_abstract_v<T>) {
+            if constexpr (H == 0) c->fixedUpdate();
+            else if constexpr (H == 1) c->update();
+            else c->lateUpdate();
+        } else {
+            T* t = static_cast<T*>(c);
+            if constexpr (H == 0) t->T::fixedUpdate();
+            else if constexpr (H == 1) t->T::update();
+            else t->T::lateUpdate();
+        }
+    }
+    return i;
+}
 
 template <class T>
 unsigned hookMaskOf() {
@@ -418,6 +459,9 @@ ClassInfo& Registry::add(std::string name) {
         info->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     info->hooks = detail::hookMaskOf<T>();
+    info->runHook[0] = &detail::runHookOf<T, 0>;
+    info->runHook[1] = &detail::runHookOf<T, 1>;
+    info->runHook[2] = &detail::runHookOf<T, 2>;
     ClassInfo& ref = insert(std::move(info));
     if constexpr (detail::HasReflect<T>) {
         Reflector<T> r(ref, *this);

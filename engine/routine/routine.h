@@ -16,23 +16,28 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace md {
 
 class Component;
 class Scheduler;
 class TimerQueue;
+struct FrameWaitLists;
 
 // Anything the scheduler keeps in a time-ordered queue: a sleeping routine, a delayed call.
 struct TimerNode {
+    Component* owner = nullptr;  // the component it belongs to; none for a delayed destroy
     double due = 0;
-    uint64_t seq = 0;                   // breaks ties between equal wake-up times: first in, first out
-    uint64_t frame = 0;                 // the frame in which the wait began; nothing wakes in that same frame
-    const TimerQueue* queue = nullptr;  // the queue it waits in; none while set aside or running
-    int queueSlot = -1;                 // its place in that queue's bucket or heap
-    int queueBucket = -1;               // that bucket, or -1 for the heap of long waits
-    bool held = false;                  // taken out of the queue by this frame's pass, its turn not yet come
-    bool dead = false;                  // cancelled while set aside: discarded instead of re-queued
+    uint64_t seq = 0;    // breaks ties between equal wake-up times: first in, first out
+    uint64_t frame = 0;  // the frame in which the wait began; nothing wakes in that same frame
+    // Where it was last queued: its place in that queue's bucket or heap. Taking a node out leaves
+    // these as they were (the queue checks them before it trusts them), so that a frame's pass
+    // touches each waking node only at its turn.
+    const TimerQueue* queue = nullptr;
+    int queueSlot = -1;
+    int queueBucket = -1;  // or -1 for the heap of long waits
+    bool dead = false;     // cancelled while set aside by a pass: discarded at its turn instead of fired
     virtual ~TimerNode() = default;
     virtual void fire() = 0;
     // Called for nodes still queued when the scheduler goes away.
@@ -47,8 +52,7 @@ public:
     using handle_type = std::coroutine_handle<promise_type>;
 
     struct promise_type : TimerNode {
-        Scheduler* scheduler = nullptr;
-        Component* owner = nullptr;
+        FrameWaitLists* lists = nullptr;  // the scheduler's, and through them the scheduler
         std::string name;
         promise_type* prevInOwner = nullptr;
         promise_type* nextInOwner = nullptr;
@@ -60,6 +64,7 @@ public:
 
         Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
+        // Also reached after an error, so `finished` alone tells the scheduler to look further.
         std::suspend_always final_suspend() noexcept {
             finished = true;
             return {};
@@ -68,6 +73,8 @@ public:
         void unhandled_exception() noexcept { error = std::current_exception(); }
         void fire() override;
         void discard() override { handle_type::from_promise(*this).destroy(); }
+        // A wait for the next frame or the end of this one: the routine joins its list.
+        void waitForFrameStep(WaitKind kind);
     };
 
     Routine() = default;
@@ -94,6 +101,21 @@ private:
     handle_type handle_;
 };
 
+// The scheduler's lists of routines waiting for a frame step, in the order they began waiting.
+// They are kept apart from the scheduler so that these waits, the most frequent ones, join them
+// inline in the routine's own code instead of through a call.
+struct FrameWaitLists {
+    Scheduler* scheduler = nullptr;
+    std::vector<Routine::promise_type*> nextFrame;  // began since the last frame started
+    std::vector<Routine::promise_type*> endOfFrame;
+};
+
+inline void Routine::promise_type::waitForFrameStep(WaitKind kind) {
+    if (cancelled) return;  // stopped while running: the scheduler ends it when it returns
+    wait = kind;
+    (kind == WaitKind::NextFrame ? lists->nextFrame : lists->endOfFrame).push_back(this);
+}
+
 struct WaitScaledSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
@@ -110,13 +132,13 @@ struct WaitRealSeconds {
 
 struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::handle_type h) const;
+    void await_suspend(Routine::handle_type h) const { h.promise().waitForFrameStep(WaitKind::NextFrame); }
     void await_resume() const noexcept {}
 };
 
 struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::handle_type h) const;
+    void await_suspend(Routine::handle_type h) const { h.promise().waitForFrameStep(WaitKind::EndOfFrame); }
     void await_resume() const noexcept {}
 };
 

@@ -1,5 +1,7 @@
 #include "engine/routine/scheduler.h"
 
+#include <cstddef>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
@@ -11,21 +13,36 @@ namespace {
 // a 2 s wait at 1/60 s frames ends on the 120th frame and not the 121st.
 constexpr double kTimeEpsilon = 1e-6;
 
+// Routines that wake in turn among many sleepers have long left the processor's caches by their
+// turn: each turn would wait on memory for the node (a routine's coroutine frame, in which the
+// promise sits behind the frame's two resume pointers) and then for its component. Both are
+// fetched some turns ahead, the component once the node that names it has arrived.
+constexpr size_t kNodeAhead = 32;
+constexpr size_t kOwnerAhead = 16;
+constexpr int kNodeLines = 4;  // a routine's frame: the promise and the routine's own locals
+constexpr int kOwnerLines = 2;
+constexpr ptrdiff_t kFrameHeader = 2 * sizeof(void*);
+
+// Inlined by force: GCC 12 drops the prefetches of this helper as a call without effect.
+[[gnu::always_inline]] inline void prefetchTurn(const std::vector<TimerNode*>& due, size_t i) {
+    if (i + kNodeAhead < due.size()) {
+        const char* frame = reinterpret_cast<const char*>(due[i + kNodeAhead]) - kFrameHeader;
+        for (int line = 0; line < kNodeLines; ++line) __builtin_prefetch(frame + 64 * line, 1);
+    }
+    if (i + kOwnerAhead < due.size())
+        if (const auto* owner = reinterpret_cast<const char*>(due[i + kOwnerAhead]->owner))
+            for (int line = 0; line < kOwnerLines; ++line) __builtin_prefetch(owner + 64 * line, 1);
+}
+
 }  // namespace
 
-void Routine::promise_type::fire() { scheduler->resume(*this); }
+void Routine::promise_type::fire() { lists->scheduler->resume(*this); }
 
 void WaitScaledSeconds::await_suspend(Routine::handle_type h) const {
-    h.promise().scheduler->sleep(h.promise(), seconds, true);
+    h.promise().lists->scheduler->sleep(h.promise(), seconds, true);
 }
 void WaitRealSeconds::await_suspend(Routine::handle_type h) const {
-    h.promise().scheduler->sleep(h.promise(), seconds, false);
-}
-void WaitNextFrame::await_suspend(Routine::handle_type h) const {
-    h.promise().scheduler->waitFrame(h.promise(), WaitKind::NextFrame);
-}
-void WaitEndOfFrame::await_suspend(Routine::handle_type h) const {
-    h.promise().scheduler->waitFrame(h.promise(), WaitKind::EndOfFrame);
+    h.promise().lists->scheduler->sleep(h.promise(), seconds, false);
 }
 
 Scheduler::~Scheduler() {
@@ -36,7 +53,7 @@ Scheduler::~Scheduler() {
     scaled_.clear();
     real_.clear();
     for (TimerNode* n : nodes) n->discard();
-    for (auto* list : {&nextFrame_, &endOfFrame_})
+    for (auto* list : {&thisFrame_, &lists_.nextFrame, &lists_.endOfFrame})
         for (Promise* p : *list) Routine::handle_type::from_promise(*p).destroy();
 }
 
@@ -50,7 +67,7 @@ void Scheduler::start(Component& owner, std::string name, Routine routine) {
         return;
     }
     Promise& p = h.promise();
-    p.scheduler = this;
+    p.lists = &lists_;
     p.owner = &owner;
     p.name = std::move(name);
     // Link at the front of the owner's list of live routines.
@@ -65,6 +82,11 @@ void Scheduler::resume(Promise& p) {
     p.running = true;
     Routine::handle_type::from_promise(p).resume();
     p.running = false;
+    if (p.finished || p.cancelled) [[unlikely]]
+        endRun(p);
+}
+
+void Scheduler::endRun(Promise& p) {
     if (p.error) {
         try {
             std::rethrow_exception(p.error);
@@ -73,9 +95,8 @@ void Scheduler::resume(Promise& p) {
         } catch (...) {
             log_.error("routine \"" + p.name + "\" stopped by an error");
         }
-        p.finished = true;
     }
-    if (p.finished || p.cancelled) finish(p);
+    finish(p);
 }
 
 void Scheduler::sleep(Promise& p, float secs, bool scaled) {
@@ -87,13 +108,6 @@ void Scheduler::sleep(Promise& p, float secs, bool scaled) {
     (scaled ? scaled_ : real_).push(&p);
 }
 
-void Scheduler::waitFrame(Promise& p, WaitKind kind) {
-    if (p.cancelled) return;
-    p.wait = kind;
-    p.frame = time_.frameCount();
-    (kind == WaitKind::NextFrame ? nextFrame_ : endOfFrame_).push_back(&p);
-}
-
 void Scheduler::addTimer(TimerNode& node, float secs, bool scaled) {
     node.due = (scaled ? time_.time() : time_.unscaledTime()) + (secs > 0 ? secs : 0);
     node.seq = ++seq_;
@@ -102,13 +116,8 @@ void Scheduler::addTimer(TimerNode& node, float secs, bool scaled) {
 }
 
 void Scheduler::dropTimer(TimerNode& node) {
-    if (node.held) {
-        node.dead = true;
-        return;
-    }
-    scaled_.remove(&node);
-    real_.remove(&node);
-    node.discard();
+    if (scaled_.remove(&node) || real_.remove(&node)) node.discard();
+    else node.dead = true;  // set aside by the pass now running, which discards it at its turn
 }
 
 void Scheduler::clocksShifted(double scaledBy, double unscaledBy) {
@@ -117,49 +126,45 @@ void Scheduler::clocksShifted(double scaledBy, double unscaledBy) {
 }
 
 void Scheduler::runQueue(TimerQueue& queue, double now) {
-    // Everything due is taken out at once and held: one cancelled before its turn comes is
+    // Everything due is taken out at once and set aside: one cancelled before its turn comes is
     // discarded at its turn instead of fired. Entries that began this frame are due at the
     // earliest in the next one; they are put back after the pass.
     due_.clear();
     queue.takeDue(now + kTimeEpsilon, due_);
-    for (TimerNode* n : due_) n->held = true;
     heldBack_.clear();
-    for (TimerNode* n : due_) {
-        if (n->frame == time_.frameCount() && !n->dead) {
-            heldBack_.push_back(n);
-            continue;
-        }
-        n->held = false;
+    const uint64_t frame = time_.frameCount();
+    for (size_t i = 0; i < due_.size(); ++i) {
+        prefetchTurn(due_, i);
+        TimerNode* n = due_[i];
         if (n->dead) n->discard();
+        else if (n->frame == frame) heldBack_.push_back(n);
         else n->fire();
     }
     for (TimerNode* n : heldBack_) {
-        n->held = false;
         if (n->dead) n->discard();
         else queue.push(n);
     }
 }
 
+void Scheduler::beginFrame() {
+    // Whatever began waiting from here on, this frame's own steps included, waits for the next one.
+    thisFrame_.swap(lists_.nextFrame);
+}
+
 void Scheduler::runDue() {
     runQueue(scaled_, time_.time());
     runQueue(real_, time_.unscaledTime());
-    working_.swap(nextFrame_);
-    nextFrame_.clear();
-    for (Promise* p : working_) {
-        if (p->cancelled) {
-            Routine::handle_type::from_promise(*p).destroy();
-        } else if (p->frame == time_.frameCount()) {
-            nextFrame_.push_back(p);  // began waiting during this frame
-        } else {
-            resume(*p);
-        }
+    // Those that wait again join lists_.nextFrame, not this list.
+    for (Promise* p : thisFrame_) {
+        if (p->cancelled) Routine::handle_type::from_promise(*p).destroy();
+        else resume(*p);
     }
-    working_.clear();
+    thisFrame_.clear();
 }
 
 void Scheduler::runEndOfFrame() {
-    working_.swap(endOfFrame_);
-    endOfFrame_.clear();
+    working_.swap(lists_.endOfFrame);
+    lists_.endOfFrame.clear();
     for (Promise* p : working_) {
         if (p->cancelled) Routine::handle_type::from_promise(*p).destroy();
         else resume(*p);

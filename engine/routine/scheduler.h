@@ -1,7 +1,8 @@
 #pragma once
 // Keeps every suspended routine and delayed call and resumes each at its moment: scaled and real
 // waits from two time-ordered queues at step 4 of the frame, next-frame waits at step 4 of the
-// following frame, end-of-frame waits at step 8.
+// following frame, end-of-frame waits at step 8. Next-frame and end-of-frame waits resume in the
+// order they began.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@ class Log;
 
 class Scheduler {
 public:
-    Scheduler(const Time& time, Log& log) : time_(time), log_(log) {}
+    Scheduler(const Time& time, Log& log) : time_(time), log_(log) { lists_.scheduler = this; }
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -34,13 +35,14 @@ public:
     // marked, and that pass discards it at its turn.
     void dropTimer(TimerNode& node);
 
-    // Frame steps.
+    // Frame steps. `beginFrame` comes first in a frame: the next-frame waits begun before it are
+    // the ones step 4 of this frame resumes.
+    void beginFrame();
     void runDue();
     void runEndOfFrame();
 
     // Called by the waits.
     void sleep(Routine::promise_type& p, float seconds, bool scaled);
-    void waitFrame(Routine::promise_type& p, WaitKind kind);
     void resume(Routine::promise_type& p);
 
     // The clocks were set back or on by these amounts: every wait keeps the time it has left.
@@ -54,6 +56,8 @@ private:
     void cancel(Promise& p);
     void unlink(Promise& p);
     void finish(Promise& p);
+    // A routine that returned from its run finished or stopped: reports its error, if any, and ends it.
+    void endRun(Promise& p);
 
     const Time& time_;
     Log& log_;
@@ -61,8 +65,8 @@ private:
     TimerQueue real_;
     std::vector<TimerNode*> due_;
     std::vector<TimerNode*> heldBack_;
-    std::vector<Promise*> nextFrame_;
-    std::vector<Promise*> endOfFrame_;
+    FrameWaitLists lists_;
+    std::vector<Promise*> thisFrame_;  // the next-frame waits this frame's step 4 resumes
     std::vector<Promise*> working_;
     uint64_t seq_ = 0;
 };

@@ -12,14 +12,16 @@ void TimerQueue::push(TimerNode* n) {
     const Entry e{n->due, n->seq, n};
     n->queue = this;
     // Compared as a double first: a wait beyond the ring (or without end) must not be converted.
-    const double number = std::floor(n->due * static_cast<double>(kBucketsPerSecond));
+    const double number = n->due * static_cast<double>(kBucketsPerSecond);
     if (!(number < static_cast<double>(cursor_ + kBuckets))) {
         heapPush(e);
         return;
     }
-    // A moment already passed goes into the first bucket still to come.
-    const int64_t b = std::max(static_cast<int64_t>(number), cursor_) % kBuckets;
-    std::vector<Entry>& bucket = ring_[static_cast<size_t>(b)];
+    // A moment already passed goes into the first bucket still to come. Past the cursor (never
+    // negative) the number is positive, where truncating is flooring, and much cheaper.
+    const int64_t whole = number > static_cast<double>(cursor_) ? static_cast<int64_t>(number) : cursor_;
+    const auto b = static_cast<size_t>(whole) % static_cast<size_t>(kBuckets);
+    std::vector<Entry>& bucket = ring_[b];
     if (bucket.capacity() == 0 && !spare_.empty()) {
         bucket = std::move(spare_.back());
         spare_.pop_back();
@@ -30,14 +32,15 @@ void TimerQueue::push(TimerNode* n) {
     ++inRing_;
 }
 
-void TimerQueue::forget(TimerNode* n) {
-    n->queue = nullptr;
-    n->queueSlot = -1;
-    n->queueBucket = -1;
+bool TimerQueue::contains(const TimerNode* n) const {
+    if (n->queue != this || n->queueSlot < 0) return false;
+    const auto slot = static_cast<size_t>(n->queueSlot);
+    const std::vector<Entry>& entries = n->queueBucket < 0 ? heap_ : ring_[static_cast<size_t>(n->queueBucket)];
+    return slot < entries.size() && entries[slot].node == n;
 }
 
-void TimerQueue::remove(TimerNode* n) {
-    if (n->queue != this) return;
+bool TimerQueue::remove(TimerNode* n) {
+    if (!contains(n)) return false;
     const auto slot = static_cast<size_t>(n->queueSlot);
     if (n->queueBucket < 0) {
         heapRemoveAt(slot);
@@ -49,7 +52,8 @@ void TimerQueue::remove(TimerNode* n) {
         bucket.pop_back();
         --inRing_;
     }
-    forget(n);
+    n->queue = nullptr;
+    return true;
 }
 
 void TimerQueue::takeDue(double limit, std::vector<TimerNode*>& out) {
@@ -68,10 +72,7 @@ void TimerQueue::takeDue(double limit, std::vector<TimerNode*>& out) {
         heapRemoveAt(0);
     }
     if (!std::is_sorted(taken_.begin(), taken_.end(), before)) std::sort(taken_.begin(), taken_.end(), before);
-    for (const Entry& e : taken_) {
-        forget(e.node);
-        out.push_back(e.node);
-    }
+    for (const Entry& e : taken_) out.push_back(e.node);
 }
 
 void TimerQueue::takeFromBucket(std::vector<Entry>& bucket, double limit) {
@@ -96,7 +97,7 @@ void TimerQueue::takeFromBucket(std::vector<Entry>& bucket, double limit) {
 }
 
 void TimerQueue::clear() {
-    forEach([this](TimerNode* n) { forget(n); });
+    forEach([](TimerNode* n) { n->queue = nullptr; });
     for (auto& bucket : ring_) bucket.clear();
     heap_.clear();
     inRing_ = 0;

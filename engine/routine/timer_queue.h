@@ -23,9 +23,11 @@ public:
     size_t size() const { return inRing_ + heap_.size(); }
 
     void push(TimerNode* n);
-    // Does nothing unless `n` is in this queue.
-    void remove(TimerNode* n);
-    // Takes out every node due at `limit` or earlier and appends it to `out`, in (due, seq) order.
+    bool contains(const TimerNode* n) const;
+    // Takes `n` out; false, doing nothing, when it is not in this queue.
+    bool remove(TimerNode* n);
+    // Takes out every node due at `limit` or earlier and appends it to `out`, in (due, seq) order,
+    // without touching the nodes themselves.
     void takeDue(double limit, std::vector<TimerNode*>& out);
 
     template <class F>
@@ -50,7 +52,6 @@ private:
 
     static bool before(const Entry& a, const Entry& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); }
     void takeFromBucket(std::vector<Entry>& bucket, double limit);
-    void forget(TimerNode* n);
 
     // The heap of long waits.
     void heapPush(const Entry& e);

@@ -58,7 +58,24 @@ struct Witness : Behaviour {
     }
 };
 
+// Its own override of the recorder's update: the pass must call it, not the recorder's.
+struct LoudRecorder : Recorder {
+    void update() override { trace.push_back("loud " + label); }
+};
+
+// Another class with an update, which may disable a behaviour that has not had its turn yet.
+struct Echo : Behaviour {
+    std::string label;
+    Component* disables = nullptr;
+    void update() override {
+        trace.push_back("echo " + label);
+        if (disables) disables->setEnabled(false);
+    }
+};
+
 void registerTestClasses(Registry& r) {
+    r.add<LoudRecorder>("LoudRecorder");
+    r.add<Echo>("Echo");
     r.add<Recorder>("Recorder");
     r.add<Witness>("Witness");
     r.add<Quiet>("Quiet");
@@ -71,6 +88,14 @@ protected:
     void SetUp() override { trace.clear(); }
     TestEngine t{registerTestClasses};
 };
+
+// A behaviour of class T on an object of its own, both named `label`.
+template <class T>
+T& labelled(TestEngine& t, const std::string& label) {
+    T& c = t->createObject(label).addComponent<T>();
+    c.label = label;
+    return c;
+}
 
 std::vector<std::string> without(const std::vector<std::string>& v, const std::string& prefix) {
     std::vector<std::string> out;
@@ -188,6 +213,22 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsInScaledTime) {
     t->time().setTimeScale(1);
     t.run(0.1, 0.05f);
     EXPECT_FALSE(h);
+}
+
+TEST_F(LifecycleTest, TheUpdatePassCallsEachBehavioursOwnOverrideInOrderAcrossClasses) {
+    labelled<Recorder>(t, "r1");
+    Echo& e1 = labelled<Echo>(t, "e1");
+    e1.disables = &labelled<Echo>(t, "e2");  // whose turn comes right after e1's
+    labelled<Recorder>(t, "r2");
+    labelled<LoudRecorder>(t, "l1");
+    labelled<Recorder>(t, "r3");
+    trace.clear();
+    t->tick(0.01f);
+    std::vector<std::string> updates;
+    for (const std::string& line : trace)
+        if (line.rfind("update", 0) == 0 || line.rfind("echo", 0) == 0 || line.rfind("loud", 0) == 0)
+            updates.push_back(line);
+    EXPECT_EQ(updates, (std::vector<std::string>{"update r1", "echo e1", "update r2", "loud l1", "update r3"}));
 }
 
 TEST_F(LifecycleTest, HooksAClassDoesNotDefineAreNeverListed) {

@@ -45,7 +45,35 @@ struct Waiter : Behaviour {
     static void reflect(Reflector<Waiter>& r) { r.op<&Waiter::Ping>("Ping"); }
 };
 
-void registerTestClasses(Registry& r) { r.add<Waiter>("Waiter"); }
+// Routines waiting a frame that begin their waits at different steps of the frame.
+struct FrameStepper : Behaviour {
+    std::vector<std::string> trace;
+    uint64_t startInUpdateOf = 0;  // the frame whose update starts a routine
+    void note(const std::string& what) { trace.push_back(what + " " + std::to_string(time().frameCount())); }
+    Routine everyFrame() {
+        for (;;) {
+            note("loop");
+            co_await nextFrame();
+        }
+    }
+    Routine fromUpdate() {
+        co_await nextFrame();
+        note("from update");
+    }
+    Routine fromEndOfFrame() {
+        co_await endOfFrame();
+        co_await nextFrame();
+        note("from end of frame");
+    }
+    void update() override {
+        if (time().frameCount() == startInUpdateOf) startRoutine(fromUpdate());
+    }
+};
+
+void registerTestClasses(Registry& r) {
+    r.add<Waiter>("Waiter");
+    r.add<FrameStepper>("FrameStepper");
+}
 
 class RoutineTest : public ::testing::Test {
 protected:
@@ -98,6 +126,16 @@ TEST_F(RoutineTest, StartingRunsTheRoutineAtOnceUpToItsFirstWait) {
     };
     waiter().startRoutine(routine());
     EXPECT_TRUE(ran);
+}
+
+TEST_F(RoutineTest, NextFrameWaitsResumeInTheFollowingFrameInTheOrderTheyBegan) {
+    auto& s = t->createObject("S").addComponent<FrameStepper>();
+    s.startRoutine(s.everyFrame());      // begins its waits between frames, then at step 4
+    s.startRoutine(s.fromEndOfFrame());  // begins its wait at step 8 of frame 1
+    s.startInUpdateOf = 1;               // begins its wait at step 3 of frame 1
+    t.frames(2, 0.1f);
+    EXPECT_EQ(s.trace,
+              (std::vector<std::string>{"loop 0", "loop 1", "from update 2", "loop 2", "from end of frame 2"}));
 }
 
 TEST_F(RoutineTest, RoutinesEndWhenTheObjectIsDeactivatedButNotWhenTheBehaviourIsDisabled) {

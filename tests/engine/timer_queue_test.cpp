@@ -80,6 +80,8 @@ TEST(TimerQueue, TakesOutExactlyWhatIsDueInOrderOfDueTimeThenArrival) {
             for (TimerNode* n : taken) {
                 got.emplace_back(n->due, n->seq);
                 std::erase(queued, static_cast<Node*>(n));
+                // A taken node still names its old place, which another node may hold by now.
+                ASSERT_FALSE(queue.remove(n)) << "seed " << seed << ", round " << round;
             }
             ASSERT_EQ(got, expected) << "seed " << seed << ", round " << round;
             ASSERT_EQ(queue.size(), reference.size()) << "seed " << seed << ", round " << round;
