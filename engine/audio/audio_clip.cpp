@@ -1,7 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace md {
 namespace {
@@ -75,9 +74,15 @@ std::optional<AudioClip> decodeWav(const std::vector<uint8_t>& bytes, std::strin
             size_t count = size / bytesPerSample;
             count -= count % static_cast<size_t>(clip.channels);
             clip.samples.resize(count);
-            for (size_t i = 0; i < count; ++i) {
-                if (bytesPerSample == 2) clip.samples[i] = static_cast<int16_t>(le16(bytes, body + 2 * i));
-                else clip.samples[i] = static_cast<int16_t>((static_cast<int>(bytes[body + i]) - 128) << 8);
+            // One plain loop a sample width, so the compiler can widen it: a level reads all its
+            // clips while it loads.
+            const uint8_t* data = bytes.data() + body;
+            if (bytesPerSample == 2) {
+                for (size_t i = 0; i < count; ++i)
+                    clip.samples[i] = static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8);
+            } else {
+                for (size_t i = 0; i < count; ++i)
+                    clip.samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) << 8);
             }
             if (clip.samples.empty()) {
                 problem = "holds no samples";
@@ -97,7 +102,15 @@ std::optional<AudioClip> readWavFile(const std::filesystem::path& file, std::str
         problem = file.string() + ": cannot be read";
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read of the file's size: a stream iterator goes byte by byte.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(length > 0 ? static_cast<size_t>(length) : 0);
+    if (length < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+        problem = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
     auto clip = decodeWav(bytes, problem);
     if (!clip) problem = file.string() + ": " + problem;
     return clip;
