@@ -24,6 +24,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::sceneStarting(const std::string& /*name*/, int /*buildIndex*/) {
     if (!impl_->empty()) return;  // bodies kept across scene loads keep their world
+    // A world nothing has touched yet (the first scene of a run) is already fresh; making
+    // Bullet's pools again costs about a sixth of a level's load.
+    if (impl_->pristine()) return;
     const CollisionTable table = impl_->table();
     const Vec3 gravity = impl_->gravity();
     impl_.reset();

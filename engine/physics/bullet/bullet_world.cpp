@@ -177,6 +177,7 @@ BodyRecord* BulletWorld::findBodyFor(GameObject& o) const {
 // ---- colliders ----------------------------------------------------------------------------------
 
 void BulletWorld::addCollider(Collider& c) {
+    used_ = true;
     if (c.record_) return;
     auto owned = std::make_unique<ColliderRecord>();
     ColliderRecord& r = *owned;
@@ -291,6 +292,7 @@ void BulletWorld::wakeAround(const btCollisionObject& o) {
 // ---- bodies -------------------------------------------------------------------------------------
 
 void BulletWorld::addBody(Rigidbody& rb) {
+    used_ = true;
     if (rb.record_) return;
     auto owned = std::make_unique<BodyRecord>();
     BodyRecord& b = *owned;
@@ -481,6 +483,7 @@ void BulletWorld::placeTriggers(BodyRecord& b) {
 // ---- vehicles -----------------------------------------------------------------------------------
 
 void BulletWorld::addVehicle(RaycastVehicle& v) {
+    used_ = true;
     if (v.record_) return;
     Rigidbody* rb = v.gameObject().get<Rigidbody>();
     if (rb && rb->record_) buildVehicle(v, *rb->record_);
@@ -532,6 +535,7 @@ void BulletWorld::tearDownVehicle(RaycastVehicle& v) {
 // ---- the step -----------------------------------------------------------------------------------
 
 void BulletWorld::step(float dt) {
+    used_ = true;
     syncIn();
     applyDrag(dt);
     for (auto& owned : bodies_) {
@@ -705,6 +709,7 @@ void BulletWorld::deliver(const ContactEvent& e, bool toA) {
 // ---- queries ------------------------------------------------------------------------------------
 
 bool BulletWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const QueryFilter& filter) {
+    used_ = true;
     const float length = direction.length();
     if (!(length > 1e-9f) || !(maxDistance > 0)) return false;
     maxDistance = std::min(maxDistance, kLongestQuery);
@@ -724,6 +729,7 @@ bool BulletWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Raycas
 
 bool BulletWorld::spherecast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
                              const QueryFilter& filter) {
+    used_ = true;
     const float length = direction.length();
     if (!(length > 1e-9f) || !(maxDistance > 0) || !(radius > 0)) return false;
     maxDistance = std::min(maxDistance, kLongestQuery);

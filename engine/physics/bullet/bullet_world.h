@@ -44,7 +44,11 @@ public:
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
 
-    btDiscreteDynamicsWorld& dynamics() { return *world_; }
+    // Whoever holds the raw world may change it, so the world counts as used from then on.
+    btDiscreteDynamicsWorld& dynamics() {
+        used_ = true;
+        return *world_;
+    }
     Engine& engine() { return engine_; }
 
     Vec3 gravity() const { return gravity_; }
@@ -78,6 +82,8 @@ public:
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     // Nothing is registered: no body, collider or vehicle.
     bool empty() const;
+    // Nothing was ever registered, stepped or queried: the world is exactly as it was made.
+    bool pristine() const { return !used_; }
     int awakeBodyCount() const;
 
     // The body's frame in Bullet (at its centre of mass) for an object placement.
@@ -120,6 +126,7 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<RaycastVehicle*> waitingVehicles_;  // enabled, but their body is not in the world
     uint32_t nextColliderId_ = 1;
+    bool used_ = false;  // set by everything that can leave state in Bullet's caches
     ContactTracker contacts_;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> delivering_;
