@@ -72,6 +72,51 @@ const json* member(const json& j, const char* key) {
     return it != j.end() ? &*it : nullptr;
 }
 
+// The placement keys of an object, found in one walk over its members: a lookup a key went down
+// the member tree eight times an object, and a level places hundreds of copies.
+struct PlacementKeys {
+    const json* name = nullptr;
+    const json* id = nullptr;
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* active = nullptr;
+    const json* position = nullptr;
+    const json* euler = nullptr;
+    const json* scale = nullptr;
+};
+
+PlacementKeys placementKeys(const json& j) {
+    PlacementKeys k;
+    if (!j.is_object()) return k;
+    for (const auto& [key, value] : j.get_ref<const json::object_t&>()) {
+        const json* v = &value;
+        switch (key.size()) {
+            case 2:
+                if (key == "id") k.id = v;
+                break;
+            case 3:
+                if (key == "tag") k.tag = v;
+                break;
+            case 4:
+                if (key == "name") k.name = v;
+                break;
+            case 5:
+                if (key == "layer") k.layer = v;
+                else if (key == "euler") k.euler = v;
+                else if (key == "scale") k.scale = v;
+                break;
+            case 6:
+                if (key == "active") k.active = v;
+                break;
+            case 8:
+                if (key == "position") k.position = v;
+                break;
+            default: break;
+        }
+    }
+    return k;
+}
+
 void collectNames(GameObject& o, std::pmr::unordered_multimap<std::string, GameObject*>& names) {
     names.emplace(o.name(), &o);
     for (auto& c : o.children()) collectNames(*c, names);
@@ -323,17 +368,18 @@ void SceneBuilder::readChildren(GameObject& o, const json& list, ReadContext& ct
 }
 
 void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx, Scope& scope) {
-    if (const json* name = member(j, "name"); name && name->is_string()) {
+    const PlacementKeys keys = placementKeys(j);
+    if (const json* name = keys.name; name && name->is_string()) {
         const auto& text = name->get_ref<const std::string&>();
         if (!text.empty() && text != o.name()) o.setName(text);
     }
-    if (const json* id = member(j, "id")) {
+    if (const json* id = keys.id) {
         ReadContext::Scope s(ctx, "id");
         if (!id->is_string() || id->get_ref<const std::string&>().empty()) ctx.error("expected a non-empty string");
         else if (!scope.ids.emplace(id->get_ref<const std::string&>(), &o).second)
             ctx.error("the id \"" + id->get_ref<const std::string&>() + "\" is used twice");
     }
-    if (const json* given = member(j, "tag")) {
+    if (const json* given = keys.tag) {
         ReadContext::Scope s(ctx, "tag");
         if (!given->is_string()) {
             ctx.error("expected a tag name");
@@ -344,7 +390,7 @@ void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx,
             o.setTag(tag);
         }
     }
-    if (const json* layer = member(j, "layer")) {
+    if (const json* layer = keys.layer) {
         ReadContext::Scope s(ctx, "layer");
         const json& l = *layer;
         if (int n = l.is_number_integer() ? wholeNumber(l).value_or(-1) : -1; n >= 0 && n < 32) {
@@ -357,25 +403,25 @@ void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx,
             ctx.error("expected a layer name or a number from 0 to 31, got " + l.dump());
         }
     }
-    if (const json* active = member(j, "active")) {
+    if (const json* active = keys.active) {
         ReadContext::Scope s(ctx, "active");
         bool on = true;
         Codec<bool>::read(on, *active, ctx);
         o.setActive(on);
     }
-    if (const json* position = member(j, "position")) {
+    if (const json* position = keys.position) {
         ReadContext::Scope s(ctx, "position");
         Vec3 p;
         Codec<Vec3>::read(p, *position, ctx);
         o.transform().setLocalPosition(p);
     }
-    if (const json* euler = member(j, "euler")) {
+    if (const json* euler = keys.euler) {
         ReadContext::Scope s(ctx, "euler");
         Vec3 e;
         Codec<Vec3>::read(e, *euler, ctx);
         o.transform().setLocalEulerAngles(e);
     }
-    if (const json* scale = member(j, "scale")) {
+    if (const json* scale = keys.scale) {
         ReadContext::Scope s(ctx, "scale");
         Vec3 sc = Vec3::one();
         Codec<Vec3>::read(sc, *scale, ctx);
