@@ -1,5 +1,7 @@
 #include "engine/registry/read_context.h"
 
+#include <charconv>
+
 #include "engine/core/game_object.h"
 
 namespace md {
@@ -7,13 +9,18 @@ namespace md {
 ReadContext::ReadContext(std::string file, const Registry& registry, Engine* engine)
     : file_(std::move(file)), registry_(registry), engine_(engine) {}
 
-ReadContext::Scope::Scope(ReadContext& ctx, const std::string& key) : ctx_(ctx), previous_(ctx.path_.size()) {
+ReadContext::Scope::Scope(ReadContext& ctx, std::string_view key) : ctx_(ctx), previous_(ctx.path_.size()) {
     if (!ctx.path_.empty()) ctx.path_ += '.';
     ctx.path_ += key;
 }
 
 ReadContext::Scope::Scope(ReadContext& ctx, size_t index) : ctx_(ctx), previous_(ctx.path_.size()) {
-    ctx.path_ += '[' + std::to_string(index) + ']';
+    // Written in place: a path is pushed for every item of every list a file holds.
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    ctx.path_ += '[';
+    ctx.path_.append(digits, end);
+    ctx.path_ += ']';
 }
 
 ReadContext::Scope::~Scope() { ctx_.path_.resize(previous_); }

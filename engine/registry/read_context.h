@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +35,8 @@ public:
     // JSON path bookkeeping: push a key or an index while reading below it.
     class Scope {
     public:
-        Scope(ReadContext& ctx, const std::string& key);
+        // A view, so that a key written as a literal makes no string of its own.
+        Scope(ReadContext& ctx, std::string_view key);
         Scope(ReadContext& ctx, size_t index);
         ~Scope();
         Scope(const Scope&) = delete;
