@@ -72,9 +72,9 @@ const json* member(const json& j, const char* key) {
     return it != j.end() ? &*it : nullptr;
 }
 
-// The placement keys of an object, found in one walk over its members: a lookup a key went down
-// the member tree eight times an object, and a level places hundreds of copies.
-struct PlacementKeys {
+// The keys of an object, found in one walk over its members: a lookup a key went down the member
+// tree a dozen times an object, and a level places hundreds of copies.
+struct ObjectKeys {
     const json* name = nullptr;
     const json* id = nullptr;
     const json* tag = nullptr;
@@ -83,35 +83,52 @@ struct PlacementKeys {
     const json* position = nullptr;
     const json* euler = nullptr;
     const json* scale = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const json* templateName = nullptr;
+    const json* overrides = nullptr;
+    size_t known = 0;  // members that are one of the keys above
 };
 
-PlacementKeys placementKeys(const json& j) {
-    PlacementKeys k;
+ObjectKeys objectKeys(const json& j) {
+    ObjectKeys k;
     if (!j.is_object()) return k;
     for (const auto& [key, value] : j.get_ref<const json::object_t&>()) {
-        const json* v = &value;
+        const json** slot = nullptr;
         switch (key.size()) {
             case 2:
-                if (key == "id") k.id = v;
+                if (key == "id") slot = &k.id;
                 break;
             case 3:
-                if (key == "tag") k.tag = v;
+                if (key == "tag") slot = &k.tag;
                 break;
             case 4:
-                if (key == "name") k.name = v;
+                if (key == "name") slot = &k.name;
                 break;
             case 5:
-                if (key == "layer") k.layer = v;
-                else if (key == "euler") k.euler = v;
-                else if (key == "scale") k.scale = v;
+                if (key == "layer") slot = &k.layer;
+                else if (key == "euler") slot = &k.euler;
+                else if (key == "scale") slot = &k.scale;
                 break;
             case 6:
-                if (key == "active") k.active = v;
+                if (key == "active") slot = &k.active;
                 break;
             case 8:
-                if (key == "position") k.position = v;
+                if (key == "position") slot = &k.position;
+                else if (key == "children") slot = &k.children;
+                else if (key == "template") slot = &k.templateName;
+                break;
+            case 9:
+                if (key == "overrides") slot = &k.overrides;
+                break;
+            case 10:
+                if (key == "components") slot = &k.components;
                 break;
             default: break;
+        }
+        if (slot) {
+            *slot = &value;
+            ++k.known;
         }
     }
     return k;
@@ -326,18 +343,20 @@ std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext&
         return nullptr;
     }
     // A placed template counts from its root, read with the template.
-    if (j.contains("template")) return placeTemplate(j, ctx, scope, depth);
+    const ObjectKeys keys = objectKeys(j);
+    if (keys.templateName) return placeTemplate(j, ctx, scope, depth);
     DepthGuard level(hierarchyDepth_);
     if (!roomForObject(ctx)) return nullptr;
-    checkKeys(j, kObjectKeys, ctx, "key of an object");
-    if (j.contains("overrides")) {
+    // Every member one of the known keys (the common case): nothing for checkKeys to report.
+    if (keys.known != j.size()) checkKeys(j, kObjectKeys, ctx, "key of an object");
+    if (keys.overrides) {
         ReadContext::Scope s(ctx, "overrides");
         ctx.error("\"overrides\" only goes with \"template\"");
     }
     std::string name;
     {
         ReadContext::Scope s(ctx, "name");
-        const json* given = member(j, "name");
+        const json* given = keys.name;
         if (!given) ctx.error("every object needs a \"name\"");
         else if (!given->is_string() || given->get_ref<const std::string&>().empty())
             ctx.error("expected a non-empty name");
@@ -348,11 +367,11 @@ std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext&
     auto o = std::make_unique<GameObject>(engine_, name);
     ctx.notePlaced(o.get());
     readPlacement(*o, j, ctx, scope);
-    if (const json* components = member(j, "components")) {
+    if (const json* components = keys.components) {
         ReadContext::Scope s(ctx, "components");
         readComponents(*o, *components, ctx, false);
     }
-    if (const json* children = member(j, "children")) {
+    if (const json* children = keys.children) {
         ReadContext::Scope s(ctx, "children");
         readChildren(*o, *children, ctx, scope, depth);
     }
@@ -368,7 +387,7 @@ void SceneBuilder::readChildren(GameObject& o, const json& list, ReadContext& ct
 }
 
 void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx, Scope& scope) {
-    const PlacementKeys keys = placementKeys(j);
+    const ObjectKeys keys = objectKeys(j);
     if (const json* name = keys.name; name && name->is_string()) {
         const auto& text = name->get_ref<const std::string&>();
         if (!text.empty() && text != o.name()) o.setName(text);
