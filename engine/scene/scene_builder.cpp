@@ -1,6 +1,8 @@
 #include "engine/scene/scene_builder.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/registry/codec.h"
@@ -90,47 +92,32 @@ struct ObjectKeys {
     size_t known = 0;  // members that are one of the keys above
 };
 
+// Where each known key of an object goes.
+constexpr std::pair<std::string_view, const json * ObjectKeys::*> kObjectKeySlots[] = {
+    {"name", &ObjectKeys::name},
+    {"id", &ObjectKeys::id},
+    {"tag", &ObjectKeys::tag},
+    {"layer", &ObjectKeys::layer},
+    {"active", &ObjectKeys::active},
+    {"position", &ObjectKeys::position},
+    {"euler", &ObjectKeys::euler},
+    {"scale", &ObjectKeys::scale},
+    {"components", &ObjectKeys::components},
+    {"children", &ObjectKeys::children},
+    {"template", &ObjectKeys::templateName},
+    {"overrides", &ObjectKeys::overrides},
+};
+
 ObjectKeys objectKeys(const json& j) {
     ObjectKeys k;
     if (!j.is_object()) return k;
-    for (const auto& [key, value] : j.get_ref<const json::object_t&>()) {
-        const json** slot = nullptr;
-        switch (key.size()) {
-            case 2:
-                if (key == "id") slot = &k.id;
+    for (const auto& [key, value] : j.get_ref<const json::object_t&>())
+        for (const auto& [known, slot] : kObjectKeySlots)
+            if (key == known) {
+                k.*slot = &value;
+                ++k.known;
                 break;
-            case 3:
-                if (key == "tag") slot = &k.tag;
-                break;
-            case 4:
-                if (key == "name") slot = &k.name;
-                break;
-            case 5:
-                if (key == "layer") slot = &k.layer;
-                else if (key == "euler") slot = &k.euler;
-                else if (key == "scale") slot = &k.scale;
-                break;
-            case 6:
-                if (key == "active") slot = &k.active;
-                break;
-            case 8:
-                if (key == "position") slot = &k.position;
-                else if (key == "children") slot = &k.children;
-                else if (key == "template") slot = &k.templateName;
-                break;
-            case 9:
-                if (key == "overrides") slot = &k.overrides;
-                break;
-            case 10:
-                if (key == "components") slot = &k.components;
-                break;
-            default: break;
-        }
-        if (slot) {
-            *slot = &value;
-            ++k.known;
-        }
-    }
+            }
     return k;
 }
 
