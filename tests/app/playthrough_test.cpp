@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/database_rows.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
@@ -123,20 +124,7 @@ protected:
     }
 
     std::vector<std::string> rows(const char* database, const char* sql) const {
-        std::vector<std::string> out;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2((dir / "data" / database).string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK)
-                while (sqlite3_step(statement) == SQLITE_ROW) {
-                    const unsigned char* t = sqlite3_column_text(statement, 0);
-                    out.emplace_back(t ? reinterpret_cast<const char*>(t) : "NULL");
-                }
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return out;
+        return md::test::databaseColumn(dir / "data" / database, sql);
     }
 
     std::string output;

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/random.h"
+#include "tests/support/database_rows.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
@@ -149,32 +150,14 @@ WholeGame compose() {
 
 std::map<std::string, std::string> storedSettings(const fs::path& data) {
     std::map<std::string, std::string> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((data / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
+    for (auto& row : md::test::databaseRows(data / "settings.db", "SELECT key, value FROM settings"))
+        out[row[0]] = row[1];
     return out;
 }
 
 std::vector<std::string> completedEvents(const fs::path& data) {
-    std::vector<std::string> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((data / "analytics.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM events WHERE name = 'LevelProgression' AND param = 'Completed'", -1,
-                           &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
+    return md::test::databaseColumn(data / "analytics.db",
+                                    "SELECT value FROM events WHERE name = 'LevelProgression' AND param = 'Completed'");
 }
 
 // "seed ..." and "clock ..." of each recorded level run's replay, by level name: what the level

@@ -16,11 +16,11 @@
 #include <string>
 #include <thread>
 
-#include <sqlite3.h>
 
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "packages/analytics/analytics_client.h"
+#include "tests/support/database_rows.h"
 #include "tests/support/folder_test.h"
 
 namespace fs = std::filesystem;
@@ -32,26 +32,11 @@ int envInt(const char* name, int fallback) {
     return v && *v ? std::atoi(v) : fallback;
 }
 
-// Runs one query and returns the rows' columns as text. The file is opened for writing, as the
-// next launch opens it: a read-only connection cannot replay the journal a killed writer leaves
-// behind (nor make its shared-memory index), and would call a sound file unreadable.
+// One query's rows. The file is opened for writing, as the next launch opens it: a read-only
+// connection cannot take over the journal a killed writer leaves behind (nor make its
+// shared-memory index), and would call a sound file unreadable.
 std::vector<std::vector<std::string>> query(const fs::path& file, const std::string& sql) {
-    std::vector<std::vector<std::string>> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK)
-            while (sqlite3_step(s) == SQLITE_ROW) {
-                rows.emplace_back();
-                for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-                    rows.back().push_back(text ? text : "");
-                }
-            }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return rows;
+    return md::test::databaseRows(file, sql, md::test::OpenFor::Writing);
 }
 
 // What a killed writer left next to a database: its journal and shared-memory index, with sizes.
