@@ -90,6 +90,7 @@ public:
         recorder_ = recorder.get();
         engine_->addSubsystem(std::move(recorder));
         if (!engine_->contentErrors().empty()) return contentFailure();
+        if (std::string problem = unknownSectionScene(); !problem.empty()) return bad(problem);
 
         if (options_.replay) {
             std::string problem = startPlayback(*options_.replay);
@@ -130,6 +131,17 @@ private:
         // Frame time, not the wall clock, so that a run repeats byte for byte.
         log_.setClock([this] { return frameTime_.load(); });
         return true;
+    }
+
+    // A section that waits for a scene the content does not have would wait out the run and play
+    // none of its events: that is the timeline's mistake, said with its line.
+    std::string unknownSectionScene() const {
+        for (const TimelineSection& s : timeline_.sections) {
+            std::error_code ec;
+            if (!s.scene.empty() && !std::filesystem::is_regular_file(engine_->content()->scenePath(s.scene), ec))
+                return *options_.input + ":" + std::to_string(s.line) + ": unknown scene \"" + s.scene + "\"";
+        }
+        return {};
     }
 
     std::string firstScene() {

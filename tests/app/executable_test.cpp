@@ -48,6 +48,8 @@ TEST_F(ExecutableTest, ExitStatusesFollowTheKindOfProblem) {
     std::string pointer = write("pointer.txt", "1.0 click Start\n");
     // The first scene starts before the run's first frame: an event of the run's own section is left behind.
     std::string early = write("early.txt", "5 quit\nscene 1-Menu\n1 quit\n");
+    // A section waiting for a scene there is no file for would wait out the run and play nothing.
+    std::string nowhere = write("nowhere.txt", "1 click Play\nscene Level-1 seed 3\n1 quit\nscene Nowhere\n1 quit\n");
     const Case cases[] = {
         {{"--help"}, 0, "usage: missiondrive"},
         {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
@@ -60,6 +62,7 @@ TEST_F(ExecutableTest, ExitStatusesFollowTheKindOfProblem) {
         {headless({"--input", (dir / "missing.txt").string()}), 2, "cannot read the input timeline"},
         {headless({"--input", pointer}), 2, "pointer.txt:1: click Start: there is no UI element named \"Start\""},
         {headless({"--input", early}), 2, "early.txt:1: the scene 1-Menu started before this event's time"},
+        {headless({"--input", nowhere, "--seconds", "1"}), 2, "nowhere.txt:4: unknown scene \"Nowhere\""},
         {headless({"--content", MD_TEST_FIXTURES "/broken-content", "--seconds", "1"}), 2,
          "Start.json: line 3, column 17: malformed JSON"},
         {{"--check-content", "--content", MD_TEST_FIXTURES "/broken-content"}, 2, "1 content errors"},
