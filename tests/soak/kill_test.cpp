@@ -16,7 +16,6 @@
 #include <string>
 #include <thread>
 
-
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "packages/analytics/analytics_client.h"
