@@ -32,11 +32,21 @@ struct Ticker : Behaviour {
     }
 };
 
+// The peer engine's script exactly: a step along x and nothing else. That every one moved each
+// frame is read off its position afterwards.
+struct Mover : Behaviour {
+    void update() override {
+        Transform& t = transform();
+        t.setPosition(t.position() + Vec3{0.01f, 0, 0});
+    }
+};
+
 // Defines no per-frame hook, so it is in no hook list.
 struct Idle : Behaviour {};
 
 void registerClasses(Registry& r) {
     r.add<Ticker>("BenchTicker");
+    r.add<Mover>("BenchMover");
     r.add<Idle>("BenchIdle");
 }
 
@@ -115,7 +125,7 @@ void Peer(benchmark::State& state) {
     const double peer = peerNanosecondsPerNode();
     if (peer <= 0) return state.SkipWithError("godot3-server did not report its time");
     BenchEngine bench(registerClasses);
-    bench.populate<Ticker>(static_cast<size_t>(state.range(0)));
+    const auto movers = bench.populate<Mover>(static_cast<size_t>(state.range(0)));
     bench->tick(kFrame);
     double seconds = 0;
     for (auto _ : state) {
@@ -125,6 +135,12 @@ void Peer(benchmark::State& state) {
         seconds += s;
         state.SetIterationTime(s);
     }
+    // The same additions in the same order give the same float: any mover that missed a frame is off.
+    float expected = 0;
+    for (int64_t frame = 0; frame <= state.iterations(); ++frame)
+        expected = (Vec3{expected, 0, 0} + Vec3{0.01f, 0, 0}).x;
+    for (const Mover* m : movers)
+        if (m->transform().position().x != expected) return state.SkipWithError("some mover missed an update");
     const double ours = seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
     state.counters["ns_per_node"] = ours;
     state.counters["peer_ns_per_node"] = peer;

@@ -2,6 +2,7 @@
 // A component of a scene object, with the whole lifecycle. Scripts derive from `Behaviour`
 // (behaviour.h) and define only the hooks they need: the registry notices which hooks a class
 // defines and the engine calls only those each frame.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,13 @@ public:
 
     // A pass over many behaviours fetches each one's memory some turns ahead of its turn: first the
     // behaviour, then, once that is in, its object, where the transform a hook usually moves
-    // lives (the first two cache lines of each). Forced inline: GCC 12 drops the prefetches of a
-    // call it does not inline.
-    [[gnu::always_inline]] void prefetch() const {
-        __builtin_prefetch(this);
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    // lives (the first two cache lines of each). The behaviour is fetched by its place in the
+    // list, which may be empty: a fetch of an address never faults, so the pass need not test the
+    // place first. Forced inline: GCC 12 drops the prefetches of a call it does not inline.
+    [[gnu::always_inline]] static void prefetchAt(const Component* c) {
+        const auto at = reinterpret_cast<uintptr_t>(c);
+        __builtin_prefetch(reinterpret_cast<const void*>(at));
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 64));
     }
     [[gnu::always_inline]] void prefetchObject() const {
         __builtin_prefetch(object_);

@@ -105,10 +105,11 @@ private:
 
     GameObject& owner_;
     const Transform* parent_ = nullptr;  // the parent object's transform; null at the top
+    // What a script's setPosition() touches, side by side in the object's first cache line.
     Vec3 localPosition_;
+    uint32_t changes_ = 0;  // counts every change of the local placement or of the parent
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
-    uint32_t changes_ = 0;  // counts every change of the local placement or of the parent
 };
 
 // What a world placement was worked out from: each transform up the chain of parents and how

@@ -245,29 +245,44 @@ concept HasReflect = requires(Reflector<T>& r) {
 inline constexpr size_t kHookBehaviourAhead = 32;
 inline constexpr size_t kHookObjectAhead = 16;
 
+// One member's hook, called by name so that T's override is inlined into the class's loop.
+template <class T, int H>
+[[gnu::always_inline]] inline void callHookOf(Component* c) {
+    if constexpr (std::is_abstract_v<T>) {
+        if constexpr (H == 0) c->fixedUpdate();
+        else if constexpr (H == 1) c->update();
+        else c->lateUpdate();
+    } else {
+        T* t = static_cast<T*>(c);
+        if constexpr (H == 0) t->T::fixedUpdate();
+        else if constexpr (H == 1) t->T::update();
+        else t->T::lateUpdate();
+    }
+}
+
+// Calls members from `first` while they are of the first one's class, and returns where the run
+// ended. Each turn reads its member afresh: a hook may add members (the list may move) or remove
+// some (their places go null). While the look-ahead stays inside the run's end, the loop fetches
+// ahead without checking the bound each turn; the last stretch runs without fetching.
 template <class T, int H>
 size_t runHookOf(const std::vector<Component*>& items, size_t first, size_t end) {
     const ClassInfo* cls = &items[first]->classInfo();
     size_t i = first;
+    const size_t fetchUntil = end > kHookBehaviourAhead ? end - kHookBehaviourAhead : 0;
+    for (; i < fetchUntil; ++i) {
+        Component* const* at = items.data() + i;
+        Component::prefetchAt(at[kHookBehaviourAhead]);
+        if (const Component* ahead = at[kHookObjectAhead]) ahead->prefetchObject();
+        Component* c = *at;
+        if (!c) continue;
+        if (&c->classInfo() != cls) return i;
+        callHookOf<T, H>(c);
+    }
     for (; i < end; ++i) {
-        if (i + kHookBehaviourAhead < end)
-            if (const Component* ahead = items[i + kHookBehaviourAhead]) ahead->prefetch();
-        if (i + kHookObjectAhead < end)
-            if (const Component* ahead = items[i + kHookObjectAhead]) ahead->prefetchObject();
-        // Read afresh at each turn: a hook may add members (the list may move) or remove some.
         Component* c = items[i];
         if (!c) continue;
-        if (&c->classInfo() != cls) break;
-        if constexpr (std::is_abstract_v<T>) {
-            if constexpr (H == 0) c->fixedUpdate();
-            else if constexpr (H == 1) c->update();
-            else c->lateUpdate();
-        } else {
-            T* t = static_cast<T*>(c);
-            if constexpr (H == 0) t->T::fixedUpdate();
-            else if constexpr (H == 1) t->T::update();
-            else t->T::lateUpdate();
-        }
+        if (&c->classInfo() != cls) return i;
+        callHookOf<T, H>(c);
     }
     return i;
 }

@@ -1,4 +1,7 @@
 // The lifecycle and frame order every script relies on.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/behaviour.h"
@@ -215,20 +218,33 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsInScaledTime) {
     EXPECT_FALSE(h);
 }
 
-TEST_F(LifecycleTest, TheUpdatePassCallsEachBehavioursOwnOverrideInOrderAcrossClasses) {
-    labelled<Recorder>(t, "r1");
-    Echo& e1 = labelled<Echo>(t, "e1");
-    e1.disables = &labelled<Echo>(t, "e2");  // whose turn comes right after e1's
-    labelled<Recorder>(t, "r2");
-    labelled<LoudRecorder>(t, "l1");
-    labelled<Recorder>(t, "r3");
-    trace.clear();
-    t->tick(0.01f);
-    std::vector<std::string> updates;
-    for (const std::string& line : trace)
-        if (line.rfind("update", 0) == 0 || line.rfind("echo", 0) == 0 || line.rfind("loud", 0) == 0)
-            updates.push_back(line);
-    EXPECT_EQ(updates, (std::vector<std::string>{"update r1", "echo e1", "update r2", "loud l1", "update r3"}));
+// Alone, and inside long runs of one class, where the pass fetches members ahead of their turn.
+TEST(LifecycleUpdatePass, CallsEachBehavioursOwnOverrideInOrderAcrossClasses) {
+    for (int crowd : {0, 40}) {
+        SCOPED_TRACE("crowd " + std::to_string(crowd));
+        TestEngine t{registerTestClasses};
+        auto addCrowd = [&](const std::string& prefix) {
+            for (int i = 0; i < crowd; ++i) labelled<Recorder>(t, prefix + std::to_string(i));
+        };
+        addCrowd("a");
+        labelled<Recorder>(t, "r1");
+        Echo& e1 = labelled<Echo>(t, "e1");
+        e1.disables = &labelled<Echo>(t, "e2");  // whose turn comes right after e1's
+        labelled<Recorder>(t, "r2");
+        labelled<LoudRecorder>(t, "l1");
+        labelled<Recorder>(t, "r3");
+        addCrowd("z");
+        trace.clear();
+        t->tick(0.01f);
+        std::vector<std::string> updates, expected;
+        for (const std::string& line : trace)
+            if (line.rfind("update", 0) == 0 || line.rfind("echo", 0) == 0 || line.rfind("loud", 0) == 0)
+                updates.push_back(line);
+        for (int i = 0; i < crowd; ++i) expected.push_back("update a" + std::to_string(i));
+        for (const char* line : {"update r1", "echo e1", "update r2", "loud l1", "update r3"}) expected.push_back(line);
+        for (int i = 0; i < crowd; ++i) expected.push_back("update z" + std::to_string(i));
+        EXPECT_EQ(updates, expected);
+    }
 }
 
 TEST_F(LifecycleTest, HooksAClassDoesNotDefineAreNeverListed) {
