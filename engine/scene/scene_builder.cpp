@@ -367,6 +367,7 @@ std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext&
 
 void SceneBuilder::readChildren(GameObject& o, const json& list, ReadContext& ctx, Scope& scope, int depth) {
     if (!list.is_array()) return ctx.error("expected an array of objects");
+    o.reserveChildren(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         ReadContext::Scope item(ctx, i);
         if (auto child = readObject(list[i], ctx, scope, depth)) o.addChildQuietly(std::move(child));
@@ -438,6 +439,7 @@ void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx,
 void SceneBuilder::readComponents(GameObject& o, const json& list, ReadContext& ctx, bool mergeByType) {
     if (!list.is_array()) return ctx.error("expected an array of components {\"type\": ...}");
     const Registry& registry = engine_.registry();
+    if (!mergeByType) o.reserveComponents(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         ReadContext::Scope item(ctx, i);
         const json& c = list[i];
