@@ -272,6 +272,7 @@ GameObject* SceneBuilder::resolve(Scope& scope, const std::string& ref, std::str
         return nullptr;
     }
     if (!scope.namesBuilt) {
+        scope.names.reserve(scope.objects);
         for (GameObject* r : scope.roots) collectNames(*r, scope.names);
         scope.namesBuilt = true;
     }
@@ -352,6 +353,7 @@ std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext&
         else name = given->get_ref<const std::string&>();
     }
     auto o = std::make_unique<GameObject>(engine_, name);
+    ++scope.objects;
     ctx.notePlaced(o.get());
     readPlacement(*o, j, ctx, scope);
     if (const json* components = keys.components) {
