@@ -181,6 +181,11 @@ SceneBuilder::Result SceneBuilder::buildFromJson(const std::string& file, const 
         if (!objects.is_array()) {
             ctx.error("expected an array of objects");
         } else {
+            scope.roots.reserve(objects.size());
+            result.roots.reserve(objects.size());
+            scope.rootsByName.reserve(objects.size());
+            // An id for each top-level object; a file with fewer wastes only a pointer a bucket.
+            scope.ids.reserve(objects.size());
             for (size_t i = 0; i < objects.size(); ++i) {
                 ReadContext::Scope item(ctx, i);
                 if (auto o = readObject(objects[i], ctx, scope, 0)) {
