@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/heap_reuse.h"
 #include "engine/registry/registry.h"
 #include "engine/scene/content_library.h"
 #include "engine/scene/scene_builder.h"
@@ -17,6 +18,7 @@ Engine::Engine(EngineConfig config)
       settings_(config.settings ? std::move(config.settings) : Settings::inMemory()),
       scheduler_(time_, log_),
       random_(config.seed) {
+    keepFreedHeapForReuse();
     content_ = std::make_unique<ContentLibrary>(config.contentFolder, registry_);
     if (!config.contentFolder.empty()) {
         content_->loadProject(contentErrors_);

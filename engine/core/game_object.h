@@ -98,6 +98,9 @@ public:
     // Attach without running any hook; the scene loader uses them while it builds objects.
     Component& attachQuietly(std::unique_ptr<Component> component, const ClassInfo& info);
     void addChildQuietly(std::unique_ptr<GameObject> child);
+    // Room for as many more, when a reader knows how many a file lists.
+    void reserveComponents(size_t more) { components_.reserve(components_.size() + more); }
+    void reserveChildren(size_t more) { children_.reserve(children_.size() + more); }
 
 private:
     friend class Engine;

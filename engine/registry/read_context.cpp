@@ -40,7 +40,8 @@ void ReadContext::deferObject(const nlohmann::json& ref, std::function<void(Game
         error("expected the id, path or name of an object (a string) or null, got " + std::string(ref.type_name()));
         return;
     }
-    deferred_.push_back({ref.get<std::string>(), path_, resolver_, std::move(assign)});
+    deferred_.push_back({ref.get<std::string>(), deferredPaths_.size(), path_.size(), resolver_, std::move(assign)});
+    deferredPaths_ += path_;
 }
 
 std::shared_ptr<const Template> ReadContext::findTemplate(const std::string& name) {
@@ -70,7 +71,7 @@ void ReadContext::resolveDeferred() {
     // Resolving may defer nothing new, but iterate by index in case an assignment does.
     for (size_t i = 0; i < deferred_.size(); ++i) {
         Deferred d = std::move(deferred_[i]);
-        path_.swap(d.path);  // the reference's path while it is resolved; `d` ends here
+        path_.assign(deferredPaths_, d.pathBegin, d.pathLength);  // the reference's path while it is resolved
         std::string problem;
         GameObject* o = d.resolver ? d.resolver(d.ref, problem) : nullptr;
         if (!o) {
@@ -80,6 +81,7 @@ void ReadContext::resolveDeferred() {
         d.assign(o, *this);
     }
     deferred_.clear();
+    deferredPaths_.clear();
     path_ = saved;
 }
 

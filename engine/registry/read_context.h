@@ -74,7 +74,8 @@ public:
 private:
     struct Deferred {
         std::string ref;
-        std::string path;
+        size_t pathBegin;  // where the reference was written, in deferredPaths_
+        size_t pathLength;
         ObjectResolver resolver;  // the scope the reference was written in
         std::function<void(GameObject*, ReadContext&)> assign;
     };
@@ -85,6 +86,7 @@ private:
     std::string path_;
     std::vector<ContentError> errors_;
     std::vector<Deferred> deferred_;
+    std::string deferredPaths_;  // end to end: a string of its own for each would be a heap block each
     // Every object and component of a file is noted, and looked up only to report a problem: the
     // paths are kept end to end in one string, indexed by the first lookup.
     struct Placed {

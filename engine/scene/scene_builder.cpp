@@ -181,6 +181,11 @@ SceneBuilder::Result SceneBuilder::buildFromJson(const std::string& file, const 
         if (!objects.is_array()) {
             ctx.error("expected an array of objects");
         } else {
+            scope.roots.reserve(objects.size());
+            result.roots.reserve(objects.size());
+            scope.rootsByName.reserve(objects.size());
+            // An id for each top-level object; a file with fewer wastes only a pointer a bucket.
+            scope.ids.reserve(objects.size());
             for (size_t i = 0; i < objects.size(); ++i) {
                 ReadContext::Scope item(ctx, i);
                 if (auto o = readObject(objects[i], ctx, scope, 0)) {
@@ -272,6 +277,7 @@ GameObject* SceneBuilder::resolve(Scope& scope, const std::string& ref, std::str
         return nullptr;
     }
     if (!scope.namesBuilt) {
+        scope.names.reserve(scope.objects);
         for (GameObject* r : scope.roots) collectNames(*r, scope.names);
         scope.namesBuilt = true;
     }
@@ -352,6 +358,7 @@ std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext&
         else name = given->get_ref<const std::string&>();
     }
     auto o = std::make_unique<GameObject>(engine_, name);
+    ++scope.objects;
     ctx.notePlaced(o.get());
     readPlacement(*o, j, ctx, scope);
     if (const json* components = keys.components) {
@@ -367,6 +374,7 @@ std::unique_ptr<GameObject> SceneBuilder::readObject(const json& j, ReadContext&
 
 void SceneBuilder::readChildren(GameObject& o, const json& list, ReadContext& ctx, Scope& scope, int depth) {
     if (!list.is_array()) return ctx.error("expected an array of objects");
+    o.reserveChildren(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         ReadContext::Scope item(ctx, i);
         if (auto child = readObject(list[i], ctx, scope, depth)) o.addChildQuietly(std::move(child));
@@ -438,6 +446,7 @@ void SceneBuilder::readPlacement(GameObject& o, const json& j, ReadContext& ctx,
 void SceneBuilder::readComponents(GameObject& o, const json& list, ReadContext& ctx, bool mergeByType) {
     if (!list.is_array()) return ctx.error("expected an array of components {\"type\": ...}");
     const Registry& registry = engine_.registry();
+    if (!mergeByType) o.reserveComponents(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         ReadContext::Scope item(ctx, i);
         const json& c = list[i];

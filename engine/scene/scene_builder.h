@@ -51,6 +51,7 @@ private:
         bool isTemplate = false;
         std::pmr::unordered_multimap<std::string, GameObject*> names{&pool};
         bool namesBuilt = false;
+        size_t objects = 0;  // read for this scope itself, to size the names' index
         std::pmr::unordered_multimap<std::string, GameObject*> rootsByName{&pool};  // the first `rootsIndexed` roots
         size_t rootsIndexed = 0;
     };

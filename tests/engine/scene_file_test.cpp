@@ -208,6 +208,22 @@ TEST_F(SceneFileTest, TemplatesInSubFoldersAreNamedByTheirPathAndCannotLeaveTheF
     }
 }
 
+// References are resolved once the whole file is read, long after the reader has left the place
+// each was written: every one that fails is reported at its own place, among others that resolve.
+TEST_F(SceneFileTest, EachUnresolvedReferenceIsReportedWhereItWasWritten) {
+    TestEngine fresh{registerTestClasses, kFixtures};
+    fresh->loadSceneFromJson("Bad", nlohmann::json::parse(R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe", "target": "B"}]},
+        {"name": "B", "components": [{"type": "Probe", "target": "Nobody", "list": ["A", "Missing", "B"]}]},
+        {"name": "C", "children": [{"name": "D", "components": [{"type": "Probe", "other": "A"}, {"type": "Probe", "target": "Gone"}]}]}
+    ]})"));
+    std::vector<std::string> places;
+    for (const ContentError& e : fresh->contentErrors()) places.push_back(e.path);
+    // A component's fields are read in the order of their keys.
+    EXPECT_EQ(places, (std::vector<std::string>{"objects[1].components[0].list[1]", "objects[1].components[0].target",
+                                                "objects[2].children[0].components[1].target"}));
+}
+
 TEST_F(SceneFileTest, EveryKindOfMistakeIsReportedWithFileJsonPathAndAHint) {
     struct Case {
         const char* scene;
