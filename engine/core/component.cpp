@@ -33,6 +33,10 @@ struct InvokeNode : TimerNode {
     }
 };
 
+FramePool* framePoolOf(const Component& owner) {
+    return owner.object_ ? owner.object_->engine().scheduler().framePool() : nullptr;
+}
+
 Component::~Component() {
     // The engine drops routines and delayed calls before it destroys a component; this only
     // covers components torn down some other way.

@@ -95,6 +95,7 @@ private:
     friend class Scheduler;
     friend class GameObject;
     friend struct InvokeNode;
+    friend FramePool* framePoolOf(const Component& owner);
 
     // Drops the delayed calls for which `drop(node)` holds.
     template <class Pred>

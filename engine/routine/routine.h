@@ -12,11 +12,14 @@
 // A routine belongs to the component that starts it (`startRoutine`) and ends when that
 // component's object leaves the active hierarchy or the component is destroyed.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/routine/frame_pool.h"
 
 namespace md {
 
@@ -24,6 +27,9 @@ class Component;
 class Scheduler;
 class TimerQueue;
 struct FrameWaitLists;
+
+// The pool for the frames of routines of `owner`: its engine's, or none before it is attached.
+FramePool* framePoolOf(const Component& owner);
 
 // Anything the scheduler keeps in a time-ordered queue: a sleeping routine, a delayed call.
 struct TimerNode {
@@ -52,8 +58,8 @@ public:
     using handle_type = std::coroutine_handle<promise_type>;
 
     struct promise_type : TimerNode {
-        FrameWaitLists* lists = nullptr;  // the scheduler's, and through them the scheduler
-        std::string name;
+        FrameWaitLists* lists = nullptr;    // the scheduler's, and through them the scheduler
+        const std::string* name = nullptr;  // kept by the scheduler, one copy of each name
         promise_type* prevInOwner = nullptr;
         promise_type* nextInOwner = nullptr;
         WaitKind wait = WaitKind::None;
@@ -61,6 +67,16 @@ public:
         bool cancelled = false;
         bool finished = false;
         std::exception_ptr error;
+
+        // A member routine of a component (or one whose first parameter is a component) takes its
+        // frame from the component's engine's pool; any other from the heap.
+        static void* operator new(std::size_t size) { return FramePool::allocate(nullptr, size); }
+        template <class Self, class... Args>
+        requires requires(Self& self) { framePoolOf(self); }
+        static void* operator new(std::size_t size, Self& self, Args&... /*rest*/) {
+            return FramePool::allocate(framePoolOf(self), size);
+        }
+        static void operator delete(void* frame, std::size_t size) noexcept { FramePool::free(frame, size); }
 
         Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

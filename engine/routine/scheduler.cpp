@@ -19,7 +19,7 @@ constexpr double kTimeEpsilon = 1e-6;
 // fetched some turns ahead, the component once the node that names it has arrived.
 constexpr size_t kNodeAhead = 32;
 constexpr size_t kOwnerAhead = 16;
-constexpr int kNodeLines = 4;  // a routine's frame: the promise and the routine's own locals
+constexpr int kNodeLines = 3;  // a routine's frame (the promise and a few locals) in its pool slot
 constexpr int kOwnerLines = 2;
 constexpr ptrdiff_t kFrameHeader = 2 * sizeof(void*);
 
@@ -69,7 +69,7 @@ void Scheduler::start(Component& owner, std::string name, Routine routine) {
     Promise& p = h.promise();
     p.lists = &lists_;
     p.owner = &owner;
-    p.name = std::move(name);
+    p.name = &*names_.insert(std::move(name)).first;
     // Link at the front of the owner's list of live routines.
     p.nextInOwner = owner.routines_;
     if (owner.routines_) owner.routines_->prevInOwner = &p;
@@ -91,9 +91,9 @@ void Scheduler::endRun(Promise& p) {
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& e) {
-            log_.error("routine \"" + p.name + "\" stopped by an error: " + e.what());
+            log_.error("routine \"" + *p.name + "\" stopped by an error: " + e.what());
         } catch (...) {
-            log_.error("routine \"" + p.name + "\" stopped by an error");
+            log_.error("routine \"" + *p.name + "\" stopped by an error");
         }
     }
     finish(p);
@@ -201,9 +201,11 @@ void Scheduler::cancel(Promise& p) {
 }
 
 void Scheduler::stop(Component& owner, std::string_view name) {
+    auto known = names_.find(name);
+    if (known == names_.end()) return;  // no routine was ever started under it
     for (Promise* p = owner.routines_; p;) {
         Promise* next = p->nextInOwner;
-        if (p->name == name) cancel(*p);
+        if (p->name == &*known) cancel(*p);
         p = next;
     }
 }
@@ -215,7 +217,7 @@ void Scheduler::stopAll(Component& owner) {
 int Scheduler::count(const Component& owner, std::string_view name) const {
     int n = 0;
     for (Promise* p = owner.routines_; p; p = p->nextInOwner)
-        if (p->name == name) ++n;
+        if (*p->name == name) ++n;
     return n;
 }
 

@@ -3,6 +3,7 @@
 // waits from two time-ordered queues at step 4 of the frame, next-frame waits at step 4 of the
 // following frame, end-of-frame waits at step 8. Next-frame and end-of-frame waits resume in the
 // order they began.
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     // The clocks were set back or on by these amounts: every wait keeps the time it has left.
     void clocksShifted(double scaledBy, double unscaledBy);
 
+    // Where the frames of routines of this engine's components come from.
+    FramePool* framePool() const { return framePool_.get(); }
+
     size_t sleepingCount() const { return scaled_.size() + real_.size(); }
 
 private:
@@ -61,6 +65,7 @@ private:
 
     const Time& time_;
     Log& log_;
+    FramePool::Owner framePool_;
     TimerQueue scaled_;
     TimerQueue real_;
     std::vector<TimerNode*> due_;
@@ -69,6 +74,9 @@ private:
     std::vector<Promise*> thisFrame_;  // the next-frame waits this frame's step 4 resumes
     std::vector<Promise*> working_;
     uint64_t seq_ = 0;
+    // The names routines were started under. A routine names its own by pointer, which keeps its
+    // frame a cache line smaller; the names are those of a game's routines, a few dozen at most.
+    std::set<std::string, std::less<>> names_;
 };
 
 }  // namespace md

@@ -210,3 +210,56 @@ TEST_F(RoutineTest, InvokeOfAnUnknownOperationWarns) {
     waiter().invoke("Pong", 0.1f);
     EXPECT_EQ(t.log().messages(LogLevel::Warning).size(), 1u);
 }
+
+// A routine's frame comes from its engine's pool when it is a member routine of a component, and
+// goes back there when the routine ends, however it ends; any other routine's frame comes from
+// the heap.
+TEST_F(RoutineTest, FramesOfMemberRoutinesComeFromTheEnginesPoolAndGoBack) {
+    const FramePool& pool = *t->scheduler().framePool();
+    waiter().startRoutine(waiter().scaled(0.1f));    // ends by itself
+    waiter().startRoutine("f", waiter().forever());  // stopped by name
+    waiter().startRoutine(waiter().real(10));        // stopped with its object
+    { Routine dropped = waiter().scaled(1); }        // never started
+    auto lambda = [](int& n) -> Routine {
+        ++n;
+        co_await nextFrame();
+    };
+    int n = 0;
+    waiter().startRoutine(lambda(n));
+    EXPECT_EQ(pool.liveFrames(), 3U);
+    t.frames(3, 0.1f);
+    EXPECT_EQ(pool.liveFrames(), 2U);
+    waiter().stopRoutine("f");
+    t.frames(1, 0.1f);
+    EXPECT_EQ(pool.liveFrames(), 1U);
+    waiter().gameObject().setActive(false);
+    EXPECT_EQ(pool.liveFrames(), 0U);
+}
+
+// A routine made but never started may outlive the engine whose pool holds its frame: the pool
+// stays until that frame is freed (the sanitizers see any use of freed memory).
+TEST(RoutinePoolTest, ARoutineNeverStartedMayOutliveItsEngine) {
+    Routine kept;
+    Routine keptToo;
+    {
+        TestEngine local{registerTestClasses};
+        auto& w = local->createObject("W").addComponent<Waiter>();
+        kept = w.scaled(1);
+        keptToo = w.forever();
+        w.startRoutine(w.forever());  // one still sleeping when the engine goes
+    }
+    kept = Routine();
+    EXPECT_TRUE(static_cast<bool>(keptToo));
+}
+
+// Stopping by a name under which nothing was ever started stops nothing; names are shared
+// between behaviours, but stopping by one stops only the caller's routines.
+TEST_F(RoutineTest, StopByNameIsPerBehaviourAndIgnoresUnknownNames) {
+    auto& other = t->createObject("O").addComponent<Waiter>();
+    waiter().startRoutine("f", waiter().forever());
+    other.startRoutine("f", other.forever());
+    waiter().stopRoutine("never used");
+    other.stopRoutine("f");
+    EXPECT_TRUE(waiter().isRoutineRunning("f"));
+    EXPECT_FALSE(other.isRoutineRunning("f"));
+}
