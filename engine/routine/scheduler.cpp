@@ -1,5 +1,6 @@
 #include "engine/routine/scheduler.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/core/component.h"
@@ -16,22 +17,40 @@ constexpr double kTimeEpsilon = 1e-6;
 // Routines that wake in turn among many sleepers have long left the processor's caches by their
 // turn: each turn would wait on memory for the node (a routine's coroutine frame, in which the
 // promise sits behind the frame's two resume pointers) and then for its component. Both are
-// fetched some turns ahead, the component once the node that names it has arrived.
+// fetched some turns ahead, the component once the node that names it has arrived. Each line
+// fetched costs the waking crowd about as much as a line waited for costs a few: only the lines
+// a turn uses are fetched.
 constexpr size_t kNodeAhead = 32;
 constexpr size_t kOwnerAhead = 16;
 constexpr int kNodeLines = 3;  // a routine's frame (the promise and a few locals) in its pool slot
-constexpr int kOwnerLines = 2;
+// Of the component, the line where its class's own fields begin, just past the engine's part:
+// what a routine's body works on. The engine's part is read only when a routine ends.
+constexpr size_t kOwnerFields = sizeof(Component);
 constexpr ptrdiff_t kFrameHeader = 2 * sizeof(void*);
+
+[[gnu::always_inline]] inline void prefetchNode(const TimerNode* node) {
+    const char* frame = reinterpret_cast<const char*>(node) - kFrameHeader;
+    for (int line = 0; line < kNodeLines; ++line) __builtin_prefetch(frame + 64 * line, 1);
+}
+
+[[gnu::always_inline]] inline void prefetchOwner(const TimerNode* node) {
+    if (const auto* owner = reinterpret_cast<const char*>(node->owner)) __builtin_prefetch(owner + kOwnerFields, 1);
+}
 
 // Inlined by force: GCC 12 drops the prefetches of this helper as a call without effect.
 [[gnu::always_inline]] inline void prefetchTurn(const std::vector<TimerNode*>& due, size_t i) {
-    if (i + kNodeAhead < due.size()) {
-        const char* frame = reinterpret_cast<const char*>(due[i + kNodeAhead]) - kFrameHeader;
-        for (int line = 0; line < kNodeLines; ++line) __builtin_prefetch(frame + 64 * line, 1);
-    }
-    if (i + kOwnerAhead < due.size())
-        if (const auto* owner = reinterpret_cast<const char*>(due[i + kOwnerAhead]->owner))
-            for (int line = 0; line < kOwnerLines; ++line) __builtin_prefetch(owner + 64 * line, 1);
+    if (i + kNodeAhead < due.size()) prefetchNode(due[i + kNodeAhead]);
+    if (i + kOwnerAhead < due.size()) prefetchOwner(due[i + kOwnerAhead]);
+}
+
+// The first turns of a pass have no earlier turns to fetch their memory: their nodes are fetched
+// all at once before the pass, then their components, so that the pass waits on memory once
+// instead of once a turn.
+[[gnu::always_inline]] inline void prefetchFirstTurns(const std::vector<TimerNode*>& due) {
+    const size_t nodes = std::min(due.size(), kNodeAhead);
+    for (size_t i = 0; i < nodes; ++i) prefetchNode(due[i]);
+    const size_t owners = std::min(due.size(), kOwnerAhead);
+    for (size_t i = 0; i < owners; ++i) prefetchOwner(due[i]);
 }
 
 }  // namespace
@@ -133,6 +152,7 @@ void Scheduler::runQueue(TimerQueue& queue, double now) {
     queue.takeDue(now + kTimeEpsilon, due_);
     heldBack_.clear();
     const uint64_t frame = time_.frameCount();
+    prefetchFirstTurns(due_);
     for (size_t i = 0; i < due_.size(); ++i) {
         prefetchTurn(due_, i);
         TimerNode* n = due_[i];
