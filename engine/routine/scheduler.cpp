@@ -162,7 +162,7 @@ void Scheduler::runQueue(TimerQueue& queue, double now) {
     }
     for (TimerNode* n : heldBack_) {
         if (n->dead) n->discard();
-        else queue.push(n);
+        else queue.putBack(n);
     }
 }
 

@@ -9,12 +9,11 @@ namespace md {
 TimerQueue::TimerQueue() : ring_(static_cast<size_t>(kBuckets)) { spare_.reserve(ring_.size()); }
 
 void TimerQueue::push(TimerNode* n) {
-    const Entry e{n->due, n->seq, n};
     n->queue = this;
     // Compared as a double first: a wait beyond the ring (or without end) must not be converted.
     const double number = n->due * static_cast<double>(kBucketsPerSecond);
     if (!(number < static_cast<double>(cursor_ + kBuckets))) {
-        heapPush(e);
+        heapPush({n->due, n->seq, n});
         return;
     }
     // A moment already passed goes into the first bucket still to come. Past the cursor (never
@@ -28,15 +27,21 @@ void TimerQueue::push(TimerNode* n) {
     }
     n->queueBucket = static_cast<int>(b);
     n->queueSlot = static_cast<int>(bucket.size());
-    bucket.push_back(e);
+    bucket.push_back({n->due, n});
     ++inRing_;
+}
+
+void TimerQueue::putBack(TimerNode* n) {
+    n->queue = this;
+    heapPush({n->due, n->seq, n});
 }
 
 bool TimerQueue::contains(const TimerNode* n) const {
     if (n->queue != this || n->queueSlot < 0) return false;
     const auto slot = static_cast<size_t>(n->queueSlot);
-    const std::vector<Entry>& entries = n->queueBucket < 0 ? heap_ : ring_[static_cast<size_t>(n->queueBucket)];
-    return slot < entries.size() && entries[slot].node == n;
+    if (n->queueBucket < 0) return slot < heap_.size() && heap_[slot].node == n;
+    const std::vector<Entry>& bucket = ring_[static_cast<size_t>(n->queueBucket)];
+    return slot < bucket.size() && bucket[slot].node == n;
 }
 
 bool TimerQueue::remove(TimerNode* n) {
@@ -45,11 +50,9 @@ bool TimerQueue::remove(TimerNode* n) {
     if (n->queueBucket < 0) {
         heapRemoveAt(slot);
     } else {
-        // Order within a bucket does not matter: it is sorted when it comes due.
-        std::vector<Entry>& bucket = ring_[static_cast<size_t>(n->queueBucket)];
-        bucket[slot] = bucket.back();
-        bucket[slot].node->queueSlot = static_cast<int>(slot);
-        bucket.pop_back();
+        // The place stays, empty, so the bucket keeps the order of arrival; the bucket's pass
+        // drops it.
+        ring_[static_cast<size_t>(n->queueBucket)][slot].node = nullptr;
         --inRing_;
     }
     n->queue = nullptr;
@@ -58,6 +61,11 @@ bool TimerQueue::remove(TimerNode* n) {
 
 void TimerQueue::takeDue(double limit, std::vector<TimerNode*>& out) {
     taken_.clear();
+    // The heap's first: of equal moments, its nodes came before the ring's.
+    while (!heap_.empty() && heap_.front().due <= limit) {
+        taken_.push_back({heap_.front().due, heap_.front().node});
+        heapRemoveAt(0);
+    }
     // The buckets up to `limit`'s; when the clock jumped past the whole ring, each bucket once.
     const double last = std::floor(limit * static_cast<double>(kBucketsPerSecond));
     const int64_t ringEnd = cursor_ + kBuckets - 1;
@@ -67,20 +75,30 @@ void TimerQueue::takeDue(double limit, std::vector<TimerNode*>& out) {
         for (int64_t b = cursor_; b <= end; ++b) takeFromBucket(ring_[static_cast<size_t>(b % kBuckets)], limit);
     // What stays behind is due after `limit`, so its bucket is `limit`'s or a later one.
     cursor_ = pastRing ? static_cast<int64_t>(last) : end;
-    while (!heap_.empty() && heap_.front().due <= limit) {
-        taken_.push_back(heap_.front());
-        heapRemoveAt(0);
-    }
-    if (!std::is_sorted(taken_.begin(), taken_.end(), before)) std::sort(taken_.begin(), taken_.end(), before);
+    if (!std::is_sorted(taken_.begin(), taken_.end(), [](const Entry& a, const Entry& b) { return a.due < b.due; }))
+        sortTaken();
     for (const Entry& e : taken_) out.push_back(e.node);
+}
+
+void TimerQueue::sortTaken() {
+    // By moment, and for equal moments in the order taken, which is the order of arrival.
+    sorting_.clear();
+    for (const Entry& e : taken_) sorting_.push_back({e.due, sorting_.size(), e.node});
+    std::sort(sorting_.begin(), sorting_.end(), [](const Arrival& a, const Arrival& b) {
+        return a.due < b.due || (a.due == b.due && a.order < b.order);
+    });
+    for (size_t i = 0; i < taken_.size(); ++i) taken_[i] = {sorting_[i].due, sorting_[i].node};
 }
 
 void TimerQueue::takeFromBucket(std::vector<Entry>& bucket, double limit) {
     size_t kept = 0;
+    size_t taken = 0;
     for (size_t i = 0; i < bucket.size(); ++i) {
         const Entry& e = bucket[i];
+        if (!e.node) continue;  // the place of a node taken out
         if (e.due <= limit) {
             taken_.push_back(e);
+            ++taken;
             continue;
         }
         if (kept != i) {
@@ -89,7 +107,7 @@ void TimerQueue::takeFromBucket(std::vector<Entry>& bucket, double limit) {
         }
         ++kept;
     }
-    inRing_ -= bucket.size() - kept;
+    inRing_ -= taken;
     bucket.resize(kept);
     // An emptied bucket lends its storage to the next bucket that fills, so the ring holds about
     // as much storage as it has nodes, and a crowd of nodes moving round it allocates nothing.
@@ -118,21 +136,21 @@ void TimerQueue::shiftClock(double by, double now) {
     }
 }
 
-// ---- the heap of long waits --------------------------------------------------------------------
+// ---- the heap of long waits and put-back nodes --------------------------------------------------
 
-void TimerQueue::heapPush(const Entry& e) {
+void TimerQueue::heapPush(const HeapEntry& e) {
     e.node->queueBucket = -1;
     heap_.push_back(e);
     siftUp(heap_.size() - 1);
 }
 
-void TimerQueue::heapPlace(size_t i, const Entry& e) {
+void TimerQueue::heapPlace(size_t i, const HeapEntry& e) {
     heap_[i] = e;
     e.node->queueSlot = static_cast<int>(i);
 }
 
 void TimerQueue::heapRemoveAt(size_t i) {
-    const Entry last = heap_.back();
+    const HeapEntry last = heap_.back();
     heap_.pop_back();
     if (i == heap_.size()) return;
     heapPlace(i, last);
@@ -141,7 +159,7 @@ void TimerQueue::heapRemoveAt(size_t i) {
 }
 
 void TimerQueue::siftUp(size_t i) {
-    const Entry e = heap_[i];
+    const HeapEntry e = heap_[i];
     while (i > 0) {
         size_t parent = (i - 1) / 2;
         if (!before(e, heap_[parent])) break;
@@ -152,7 +170,7 @@ void TimerQueue::siftUp(size_t i) {
 }
 
 void TimerQueue::siftDown(size_t i) {
-    const Entry e = heap_[i];
+    const HeapEntry e = heap_[i];
     const size_t count = heap_.size();
     for (;;) {
         size_t child = 2 * i + 1;

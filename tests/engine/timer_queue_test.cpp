@@ -121,7 +121,32 @@ struct Sleeper : Behaviour {
     }
 };
 
-void registerSleeper(Registry& r) { r.add<Sleeper>("QueueSleeper"); }
+// Two waits of 0 s that begin in the same frame, so at the same moment: one in the frame's update,
+// before the pass of its frame (which must keep it for the next), one by a routine that wakes in
+// that pass.
+struct ZeroWaits : Behaviour {
+    std::vector<int> woke;
+    bool started = false;
+    Routine zero(int id) {
+        co_await seconds(0);
+        woke.push_back(id);
+    }
+    Routine wakesThenWaitsZero(float s) {
+        co_await seconds(s);
+        co_await seconds(0);
+        woke.push_back(2);
+    }
+    void update() override {
+        if (started || time().time() < 0.5) return;
+        started = true;
+        startRoutine(zero(1));
+    }
+};
+
+void registerSleeper(Registry& r) {
+    r.add<Sleeper>("QueueSleeper");
+    r.add<ZeroWaits>("QueueZeroWaits");
+}
 
 TEST(TimerQueue, StoppingARealTimeWaitKeepsTheScaledOnesOfOthers) {
     TestEngine t{registerSleeper};
@@ -157,6 +182,16 @@ TEST(TimerQueue, WaitsResumeInOrderWhenOneFrameJumpsPastThemAll) {
     t->time().setTimeScale(100);
     t->tick(1.0f / 3);  // 33 s of game time in one frame
     EXPECT_EQ(s.woke, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(TimerQueue, OfEqualMomentsAWaitBegunBeforeTheFramesPassWakesFirst) {
+    TestEngine t{registerSleeper};
+    auto& z = t->createObject("Z").addComponent<ZeroWaits>();
+    z.startRoutine(z.wakesThenWaitsZero(0.5f));
+    t.frames(2, 0.25f);  // the second frame reaches 0.5 s: both waits of 0 s begin in it
+    EXPECT_TRUE(z.woke.empty());
+    t.frames(1, 0.25f);
+    EXPECT_EQ(z.woke, (std::vector<int>{1, 2}));
 }
 
 TEST(TimerQueue, ClocksStartedAfreshKeepEveryWaitsTimeLeftAndTakeNewWaitsFromZero) {
