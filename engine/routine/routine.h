@@ -32,18 +32,20 @@ struct FrameWaitLists;
 FramePool* framePoolOf(const Component& owner);
 
 // Anything the scheduler keeps in a time-ordered queue: a sleeping routine, a delayed call.
+// What a frame's pass reads and writes of a waking node lies in its first 40 bytes, so that for a
+// routine it shares the coroutine frame's first cache line with the frame's resume pointers.
 struct TimerNode {
     Component* owner = nullptr;  // the component it belongs to; none for a delayed destroy
     double due = 0;
-    uint64_t seq = 0;    // breaks ties between equal wake-up times: first in, first out
-    uint64_t frame = 0;  // the frame in which the wait began; nothing wakes in that same frame
+    // The frame in which the wait began (its low 32 bits: a wait of 2^32 frames is years); nothing
+    // wakes in that same frame.
+    uint32_t frame = 0;
     // Where it was last queued: its place in that queue's bucket or heap. Taking a node out leaves
     // these as they were (the queue checks them before it trusts them), so that a frame's pass
     // touches each waking node only at its turn.
-    const TimerQueue* queue = nullptr;
-    int queueSlot = -1;
-    int queueBucket = -1;  // or -1 for the heap of long waits
-    bool dead = false;     // cancelled while set aside by a pass: discarded at its turn instead of fired
+    int32_t queueSlot = -1;
+    int16_t queueBucket = -1;  // or -1 for the heap of long waits
+    bool dead = false;         // cancelled while set aside by a pass: discarded at its turn instead of fired
     virtual ~TimerNode() = default;
     virtual void fire() = 0;
     // Called for nodes still queued when the scheduler goes away.
@@ -58,15 +60,22 @@ public:
     using handle_type = std::coroutine_handle<promise_type>;
 
     struct promise_type : TimerNode {
-        FrameWaitLists* lists = nullptr;    // the scheduler's, and through them the scheduler
-        const std::string* name = nullptr;  // kept by the scheduler, one copy of each name
-        promise_type* prevInOwner = nullptr;
-        promise_type* nextInOwner = nullptr;
+        // Read or written at every wake: with the node's own fields (these four take the node's
+        // last bytes), within the frame's first line.
         WaitKind wait = WaitKind::None;
         bool running = false;
         bool cancelled = false;
         bool finished = false;
+        FrameWaitLists* lists = nullptr;  // the scheduler's, and through them the scheduler
+        // Read only when the routine starts, stops, ends or fails: the frame's second line, which a
+        // routine that wakes in turn among many leaves in memory. The padding makes the promise
+        // whole lines behind the frame's two resume pointers, so the routine's locals begin on the
+        // third.
+        const std::string* name = nullptr;  // kept by the scheduler, one copy of each name
+        promise_type* prevInOwner = nullptr;
+        promise_type* nextInOwner = nullptr;
         std::exception_ptr error;
+        char toLineEnd[32] = {};
 
         // A member routine of a component (or one whose first parameter is a component) takes its
         // frame from the component's engine's pool; any other from the heap.
@@ -116,6 +125,9 @@ public:
 private:
     handle_type handle_;
 };
+
+// GCC puts the promise right behind the frame's two resume pointers, and the locals behind it.
+static_assert(2 * sizeof(void*) + sizeof(Routine::promise_type) == 128, "the promise ends the frame's second line");
 
 // The scheduler's lists of routines waiting for a frame step, in the order they began waiting.
 // They are kept apart from the scheduler so that these waits, the most frequent ones, join them

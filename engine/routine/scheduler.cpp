@@ -22,7 +22,10 @@ constexpr double kTimeEpsilon = 1e-6;
 // a turn uses are fetched.
 constexpr size_t kNodeAhead = 32;
 constexpr size_t kOwnerAhead = 16;
-constexpr int kNodeLines = 3;  // a routine's frame (the promise and a few locals) in its pool slot
+// Of a routine's frame, the first line (resume pointers and what the pass uses of the promise) and
+// the third (the first of the routine's locals); the second holds what is used only at start, stop
+// and end.
+constexpr int kNodeLines[] = {0, 2};
 // Of the component, the line where its class's own fields begin, just past the engine's part:
 // what a routine's body works on. The engine's part is read only when a routine ends.
 constexpr size_t kOwnerFields = sizeof(Component);
@@ -30,7 +33,7 @@ constexpr ptrdiff_t kFrameHeader = 2 * sizeof(void*);
 
 [[gnu::always_inline]] inline void prefetchNode(const TimerNode* node) {
     const char* frame = reinterpret_cast<const char*>(node) - kFrameHeader;
-    for (int line = 0; line < kNodeLines; ++line) __builtin_prefetch(frame + 64 * line, 1);
+    for (int line : kNodeLines) __builtin_prefetch(frame + 64 * line, 1);
 }
 
 [[gnu::always_inline]] inline void prefetchOwner(const TimerNode* node) {
@@ -122,15 +125,13 @@ void Scheduler::sleep(Promise& p, float secs, bool scaled) {
     if (p.cancelled) return;
     p.wait = scaled ? WaitKind::Scaled : WaitKind::Real;
     p.due = (scaled ? time_.time() : time_.unscaledTime()) + (secs > 0 ? secs : 0);
-    p.seq = ++seq_;
-    p.frame = time_.frameCount();
+    p.frame = static_cast<uint32_t>(time_.frameCount());
     (scaled ? scaled_ : real_).push(&p);
 }
 
 void Scheduler::addTimer(TimerNode& node, float secs, bool scaled) {
     node.due = (scaled ? time_.time() : time_.unscaledTime()) + (secs > 0 ? secs : 0);
-    node.seq = ++seq_;
-    node.frame = time_.frameCount();
+    node.frame = static_cast<uint32_t>(time_.frameCount());
     (scaled ? scaled_ : real_).push(&node);
 }
 
@@ -151,7 +152,7 @@ void Scheduler::runQueue(TimerQueue& queue, double now) {
     due_.clear();
     queue.takeDue(now + kTimeEpsilon, due_);
     heldBack_.clear();
-    const uint64_t frame = time_.frameCount();
+    const auto frame = static_cast<uint32_t>(time_.frameCount());
     prefetchFirstTurns(due_);
     for (size_t i = 0; i < due_.size(); ++i) {
         prefetchTurn(due_, i);

@@ -73,7 +73,6 @@ private:
     FrameWaitLists lists_;
     std::vector<Promise*> thisFrame_;  // the next-frame waits this frame's step 4 resumes
     std::vector<Promise*> working_;
-    uint64_t seq_ = 0;
     // The names routines were started under. A routine names its own by pointer, which keeps its
     // frame a cache line smaller; the names are those of a game's routines, a few dozen at most.
     std::set<std::string, std::less<>> names_;

@@ -9,11 +9,10 @@ namespace md {
 TimerQueue::TimerQueue() : ring_(static_cast<size_t>(kBuckets)) { spare_.reserve(ring_.size()); }
 
 void TimerQueue::push(TimerNode* n) {
-    n->queue = this;
     // Compared as a double first: a wait beyond the ring (or without end) must not be converted.
     const double number = n->due * static_cast<double>(kBucketsPerSecond);
     if (!(number < static_cast<double>(cursor_ + kBuckets))) {
-        heapPush({n->due, n->seq, n});
+        heapPush({n->due, ++heapArrivals_, n});
         return;
     }
     // A moment already passed goes into the first bucket still to come. Past the cursor (never
@@ -25,19 +24,17 @@ void TimerQueue::push(TimerNode* n) {
         bucket = std::move(spare_.back());
         spare_.pop_back();
     }
-    n->queueBucket = static_cast<int>(b);
-    n->queueSlot = static_cast<int>(bucket.size());
+    n->queueBucket = static_cast<int16_t>(b);
+    n->queueSlot = static_cast<int32_t>(bucket.size());
     bucket.push_back({n->due, n});
     ++inRing_;
 }
 
-void TimerQueue::putBack(TimerNode* n) {
-    n->queue = this;
-    heapPush({n->due, n->seq, n});
-}
+void TimerQueue::putBack(TimerNode* n) { heapPush({n->due, ++heapArrivals_, n}); }
 
 bool TimerQueue::contains(const TimerNode* n) const {
-    if (n->queue != this || n->queueSlot < 0) return false;
+    // The place it names holds it only while it is in this queue.
+    if (n->queueSlot < 0) return false;
     const auto slot = static_cast<size_t>(n->queueSlot);
     if (n->queueBucket < 0) return slot < heap_.size() && heap_[slot].node == n;
     const std::vector<Entry>& bucket = ring_[static_cast<size_t>(n->queueBucket)];
@@ -55,7 +52,6 @@ bool TimerQueue::remove(TimerNode* n) {
         ring_[static_cast<size_t>(n->queueBucket)][slot].node = nullptr;
         --inRing_;
     }
-    n->queue = nullptr;
     return true;
 }
 
@@ -103,7 +99,7 @@ void TimerQueue::takeFromBucket(std::vector<Entry>& bucket, double limit) {
         }
         if (kept != i) {
             bucket[kept] = e;
-            e.node->queueSlot = static_cast<int>(kept);
+            e.node->queueSlot = static_cast<int32_t>(kept);
         }
         ++kept;
     }
@@ -115,19 +111,25 @@ void TimerQueue::takeFromBucket(std::vector<Entry>& bucket, double limit) {
 }
 
 void TimerQueue::clear() {
-    forEach([](TimerNode* n) { n->queue = nullptr; });
     for (auto& bucket : ring_) bucket.clear();
     heap_.clear();
     inRing_ = 0;
 }
 
 void TimerQueue::shiftClock(double by, double now) {
+    // Taken out in order and pushed back in it, so that each bucket keeps the order a pass expects.
+    taken_.clear();
+    while (!heap_.empty()) {
+        taken_.push_back({heap_.front().due, heap_.front().node});
+        heapRemoveAt(0);
+    }
+    for (int64_t b = cursor_; b < cursor_ + kBuckets; ++b)
+        for (const Entry& e : ring_[static_cast<size_t>(b % kBuckets)])
+            if (e.node) taken_.push_back(e);
+    sortTaken();
     std::vector<TimerNode*> nodes;
-    forEach([&](TimerNode* n) { nodes.push_back(n); });
-    // Pushed back in (due, seq) order, so that each bucket keeps the order a pass expects.
-    std::sort(nodes.begin(), nodes.end(), [](const TimerNode* a, const TimerNode* b) {
-        return a->due < b->due || (a->due == b->due && a->seq < b->seq);
-    });
+    nodes.reserve(taken_.size());
+    for (const Entry& e : taken_) nodes.push_back(e.node);
     clear();
     cursor_ = std::max<int64_t>(0, static_cast<int64_t>(std::floor(now * static_cast<double>(kBucketsPerSecond))));
     for (TimerNode* n : nodes) {
@@ -146,7 +148,7 @@ void TimerQueue::heapPush(const HeapEntry& e) {
 
 void TimerQueue::heapPlace(size_t i, const HeapEntry& e) {
     heap_[i] = e;
-    e.node->queueSlot = static_cast<int>(i);
+    e.node->queueSlot = static_cast<int32_t>(i);
 }
 
 void TimerQueue::heapRemoveAt(size_t i) {

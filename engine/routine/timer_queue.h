@@ -6,16 +6,16 @@
 // few nodes. A frame therefore costs in proportion to the nodes that come due, however many keep
 // sleeping; a binary heap over every sleeper cost log(sleepers) cache misses per wake instead.
 // Longer waits go into a min-heap whose top alone is looked at each frame. Every entry carries
-// its own copy of the node's moment (and in the heap its `seq`), so neither store reads the
-// nodes, which lie all over the memory, to put them in order. A node knows where it sits, so
-// stopping a routine takes it out at once.
+// its own copy of the node's moment, so neither store reads the nodes, which lie all over the
+// memory, to put them in order. A node knows where it sits, so stopping a routine takes it out at
+// once.
 //
-// Nodes of equal moments come out in the order they were pushed, which must be the order of
-// their `seq`: a bucket keeps its entries in the order they came, so its entries need no `seq`
-// of their own (16 bytes instead of 24, a third less to read per waking node). A node of the heap
-// began waiting before any node of the ring with the same moment: its moment was beyond the ring
-// when it came, and the ring only moves on, or it was put back (below) by the pass of the frame
-// in which it began.
+// Nodes of equal moments come out in the order they were pushed: the scheduler pushes each wait as
+// it begins. A bucket keeps its entries in the order they came, so they need no number of arrival
+// (16 bytes an entry instead of 24: a third less to read per waking node); the heap numbers its
+// own. A node of the heap began waiting before any node of the ring with the same moment: its
+// moment was beyond the ring when it came, and the ring only moves on, or it was put back (below)
+// by the pass of the frame in which it began.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -61,7 +61,7 @@ private:
     };
     struct HeapEntry {
         double due;
-        uint64_t seq;
+        uint64_t arrival;  // ties between equal moments: first in, first out
         TimerNode* node;
     };
     // Taken entries being put in order when their buckets and the heap gave them out of it.
@@ -74,7 +74,7 @@ private:
     static constexpr int64_t kBuckets = 512;  // waits of up to 8 s go into the ring
 
     static bool before(const HeapEntry& a, const HeapEntry& b) {
-        return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+        return a.due < b.due || (a.due == b.due && a.arrival < b.arrival);
     }
     void takeFromBucket(std::vector<Entry>& bucket, double limit);
     void sortTaken();
@@ -94,6 +94,7 @@ private:
     size_t inRing_ = 0;
     std::vector<std::vector<Entry>> spare_;  // storage of emptied buckets
     std::vector<HeapEntry> heap_;
+    uint64_t heapArrivals_ = 0;
     std::vector<Entry> taken_;
     std::vector<Arrival> sorting_;
 };

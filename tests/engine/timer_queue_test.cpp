@@ -20,6 +20,7 @@ using TestEngine = md::test::EngineTestEngine;
 namespace {
 
 struct Node : TimerNode {
+    uint64_t seq = 0;  // the order in which it was pushed
     void fire() override {}
     void discard() override {}
 };
@@ -78,7 +79,7 @@ TEST(TimerQueue, TakesOutExactlyWhatIsDueInOrderOfDueTimeThenArrival) {
                 reference.erase(reference.begin());
             }
             for (TimerNode* n : taken) {
-                got.emplace_back(n->due, n->seq);
+                got.emplace_back(n->due, static_cast<Node*>(n)->seq);
                 std::erase(queued, static_cast<Node*>(n));
                 // A taken node still names its old place, which another node may hold by now.
                 ASSERT_FALSE(queue.remove(n)) << "seed " << seed << ", round " << round;
