@@ -1,6 +1,5 @@
 #include "engine/routine/scheduler.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "engine/core/component.h"
@@ -19,7 +18,7 @@ constexpr double kTimeEpsilon = 1e-6;
 // promise sits behind the frame's two resume pointers) and then for its component. Both are
 // fetched some turns ahead, the component once the node that names it has arrived. Each line
 // fetched costs the waking crowd about as much as a line waited for costs a few: only the lines
-// a turn uses are fetched.
+// a turn uses are fetched. (Fetching the first turns of a pass before it began gave nothing measurable.)
 constexpr size_t kNodeAhead = 32;
 constexpr size_t kOwnerAhead = 16;
 // Of a routine's frame, the first line (resume pointers and what the pass uses of the promise) and
@@ -44,16 +43,6 @@ constexpr ptrdiff_t kFrameHeader = 2 * sizeof(void*);
 [[gnu::always_inline]] inline void prefetchTurn(const std::vector<TimerNode*>& due, size_t i) {
     if (i + kNodeAhead < due.size()) prefetchNode(due[i + kNodeAhead]);
     if (i + kOwnerAhead < due.size()) prefetchOwner(due[i + kOwnerAhead]);
-}
-
-// The first turns of a pass have no earlier turns to fetch their memory: their nodes are fetched
-// all at once before the pass, then their components, so that the pass waits on memory once
-// instead of once a turn.
-[[gnu::always_inline]] inline void prefetchFirstTurns(const std::vector<TimerNode*>& due) {
-    const size_t nodes = std::min(due.size(), kNodeAhead);
-    for (size_t i = 0; i < nodes; ++i) prefetchNode(due[i]);
-    const size_t owners = std::min(due.size(), kOwnerAhead);
-    for (size_t i = 0; i < owners; ++i) prefetchOwner(due[i]);
 }
 
 }  // namespace
@@ -153,7 +142,6 @@ void Scheduler::runQueue(TimerQueue& queue, double now) {
     queue.takeDue(now + kTimeEpsilon, due_);
     heldBack_.clear();
     const auto frame = static_cast<uint32_t>(time_.frameCount());
-    prefetchFirstTurns(due_);
     for (size_t i = 0; i < due_.size(); ++i) {
         prefetchTurn(due_, i);
         TimerNode* n = due_[i];
