@@ -18,7 +18,7 @@ constexpr double kTimeEpsilon = 1e-6;
 // promise sits behind the frame's two resume pointers) and then for its component. Both are
 // fetched some turns ahead, the component once the node that names it has arrived. Each line
 // fetched costs the waking crowd about as much as a line waited for costs a few: only the lines
-// a turn uses are fetched. (Fetching the first turns of a pass before it began gave nothing measurable.)
+// a turn uses are fetched.
 constexpr size_t kNodeAhead = 32;
 constexpr size_t kOwnerAhead = 16;
 // Of a routine's frame, the first line (resume pointers and what the pass uses of the promise) and
