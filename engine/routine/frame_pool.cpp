@@ -1,5 +1,6 @@
 #include "engine/routine/frame_pool.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -19,6 +20,36 @@
 
 namespace md {
 namespace {
+
+// A block of kBlockBytes aligned to its size. On Linux it is mapped afresh rather than taken from
+// the heap: memory the heap hands back has mostly been touched already, and touched memory is
+// kept on small pages, however it is advised.
+void* mapBlock(std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    void* mapped = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    // Of twice the size, the aligned middle is kept and the rest given back.
+    auto* start = static_cast<char*>(mapped);
+    auto offset = reinterpret_cast<std::uintptr_t>(start) % bytes;
+    char* block = offset == 0 ? start : start + (bytes - offset);
+    if (block > start) munmap(start, static_cast<std::size_t>(block - start));
+    if (char* end = block + bytes; end < start + 2 * bytes)
+        munmap(end, static_cast<std::size_t>(start + 2 * bytes - end));
+    madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+#else
+    return std::aligned_alloc(bytes, bytes);
+#endif
+}
+
+void unmapBlock(void* block, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    munmap(block, bytes);
+#else
+    (void)bytes;
+    std::free(block);
+#endif
+}
 
 // The word after the frame's own bytes names its pool, at the same place in a slot and on the heap.
 std::size_t poolWordAt(std::size_t size) { return (size + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*); }
@@ -56,14 +87,11 @@ void* FramePool::take(std::size_t lines) {
     std::size_t bytes = lines * kLine;
     if (static_cast<std::size_t>(bumpEnd_ - bump_) < bytes) {
         // The rest of the old block stays unused: at most a frame's worth.
-        void* block = std::aligned_alloc(kBlockBytes, kBlockBytes);
+        void* block = mapBlock(kBlockBytes);
         if (!block) {
             --live_;
             throw std::bad_alloc();
         }
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(block, kBlockBytes, MADV_HUGEPAGE);
-#endif
         blocks_.push_back(block);
         bump_ = static_cast<char*>(block);
         bumpEnd_ = bump_ + kBlockBytes;
@@ -91,7 +119,7 @@ void FramePool::ownerGone() noexcept {
 FramePool::~FramePool() {
     for (void* block : blocks_) {
         MD_UNPOISON(block, kBlockBytes);
-        std::free(block);
+        unmapBlock(block, kBlockBytes);
     }
 }
 
