@@ -33,7 +33,9 @@ struct InvokeNode : TimerNode {
     }
 };
 
-FramePool* framePoolOf(const Component& owner) {
+SlotPool* componentPoolOf(Engine& engine) { return engine.componentPool(); }
+
+SlotPool* framePoolOf(const Component& owner) {
     return owner.object_ ? owner.object_->engine().scheduler().framePool() : nullptr;
 }
 

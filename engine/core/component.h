@@ -3,6 +3,7 @@
 // (behaviour.h) and define only the hooks they need: the registry notices which hooks a class
 // defines and the engine calls only those each frame.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ class Component : public Tracked {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components the engine makes (makeComponent) live in its pool, so that a crowd of behaviours
+    // shares a few huge pages instead of lying among everything else on the heap; one made with
+    // plain `new` comes from the heap. Either way the size handed back is the most-derived
+    // class's, which the virtual destructor passes, so the pool knows where each came from.
+    static void* operator new(std::size_t size) { return SlotPool::allocate(nullptr, size); }
+    static void operator delete(void* component, std::size_t size) noexcept { SlotPool::free(component, size); }
 
     GameObject& gameObject() const { return *object_; }
     // Defined in game_object.h, inline: scripts reach their transform every frame.
@@ -95,7 +103,7 @@ private:
     friend class Scheduler;
     friend class GameObject;
     friend struct InvokeNode;
-    friend FramePool* framePoolOf(const Component& owner);
+    friend SlotPool* framePoolOf(const Component& owner);
 
     // Drops the delayed calls for which `drop(node)` holds.
     template <class Pred>
@@ -114,5 +122,20 @@ private:
     Routine::promise_type* routines_ = nullptr;
     InvokeNode* invokes_ = nullptr;
 };
+
+// The pool an engine makes its components in.
+SlotPool* componentPoolOf(Engine& engine);
+
+// A new component of class T, from `pool` (or the heap without one).
+template <class T>
+std::unique_ptr<T> makeComponent(SlotPool* pool) {
+    void* memory = SlotPool::allocate(pool, sizeof(T));
+    try {
+        return std::unique_ptr<T>(::new (memory) T());
+    } catch (...) {
+        SlotPool::free(memory, sizeof(T));
+        throw;
+    }
+}
 
 }  // namespace md

@@ -86,6 +86,7 @@ public:
     Platform& platform() { return platform_; }
     const Registry& registry() const { return registry_; }
     Scheduler& scheduler() { return scheduler_; }
+    SlotPool* componentPool() const { return componentPool_.get(); }
     ContentLibrary* content() { return content_.get(); }
 
     void addSubsystem(std::unique_ptr<Subsystem> s);
@@ -186,6 +187,7 @@ private:
     std::unique_ptr<Settings> settings_;
     Time time_;
     Scheduler scheduler_;
+    SlotPool::Owner componentPool_{SlotPool::kSmallestUnit};  // components in 16-byte steps, as the heap's
     Input input_;
     Random random_;
     QualityScale quality_;

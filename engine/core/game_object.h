@@ -89,7 +89,7 @@ public:
     // Adds a component; its awake and onEnable run at once when the object is active.
     template <class T>
     T& addComponent() {
-        auto owned = std::make_unique<T>();
+        auto owned = makeComponent<T>(componentPoolOf(engine_));
         T& ref = *owned;
         attach(std::move(owned), typeid(T));
         return ref;

@@ -69,7 +69,7 @@ struct OpInfo {
 struct ClassInfo {
     std::string name;
     std::type_index type = typeid(void);
-    std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract classes
+    std::unique_ptr<Component> (*create)(SlotPool* pool) = nullptr;  // null for abstract classes
     bool (*isInstance)(const Component&) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
@@ -471,7 +471,7 @@ ClassInfo& Registry::add(std::string name) {
     info->name = std::move(name);
     info->type = typeid(T);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        info->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        info->create = [](SlotPool* pool) -> std::unique_ptr<Component> { return makeComponent<T>(pool); };
     info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     info->hooks = detail::hookMaskOf<T>();
     info->runHook[0] = &detail::runHookOf<T, 0>;

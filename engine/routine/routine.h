@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/routine/frame_pool.h"
+#include "engine/core/slot_pool.h"
 
 namespace md {
 
@@ -29,7 +29,7 @@ class TimerQueue;
 struct FrameWaitLists;
 
 // The pool for the frames of routines of `owner`: its engine's, or none before it is attached.
-FramePool* framePoolOf(const Component& owner);
+SlotPool* framePoolOf(const Component& owner);
 
 // Anything the scheduler keeps in a time-ordered queue: a sleeping routine, a delayed call.
 // What a frame's pass reads and writes of a waking node lies in its first 40 bytes, so that for a
@@ -79,13 +79,13 @@ public:
 
         // A member routine of a component (or one whose first parameter is a component) takes its
         // frame from the component's engine's pool; any other from the heap.
-        static void* operator new(std::size_t size) { return FramePool::allocate(nullptr, size); }
+        static void* operator new(std::size_t size) { return SlotPool::allocate(nullptr, size); }
         template <class Self, class... Args>
         requires requires(Self& self) { framePoolOf(self); }
         static void* operator new(std::size_t size, Self& self, Args&... /*rest*/) {
-            return FramePool::allocate(framePoolOf(self), size);
+            return SlotPool::allocate(framePoolOf(self), size);
         }
-        static void operator delete(void* frame, std::size_t size) noexcept { FramePool::free(frame, size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { SlotPool::free(frame, size); }
 
         Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

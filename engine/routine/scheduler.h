@@ -50,7 +50,7 @@ public:
     void clocksShifted(double scaledBy, double unscaledBy);
 
     // Where the frames of routines of this engine's components come from.
-    FramePool* framePool() const { return framePool_.get(); }
+    SlotPool* framePool() const { return framePool_.get(); }
 
     size_t sleepingCount() const { return scaled_.size() + real_.size(); }
 
@@ -65,7 +65,7 @@ private:
 
     const Time& time_;
     Log& log_;
-    FramePool::Owner framePool_;
+    SlotPool::Owner framePool_;
     TimerQueue scaled_;
     TimerQueue real_;
     std::vector<TimerNode*> due_;

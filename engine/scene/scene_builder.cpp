@@ -475,7 +475,7 @@ void SceneBuilder::readComponents(GameObject& o, const json& list, ReadContext& 
                 ctx.error(type + " cannot be placed in a scene");
                 continue;
             }
-            target = &o.attachQuietly(info->create(), *info);
+            target = &o.attachQuietly(info->create(componentPoolOf(engine_)), *info);
         }
         readFields(*target, c, ctx);
         ctx.notePlaced(target);

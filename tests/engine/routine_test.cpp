@@ -215,7 +215,7 @@ TEST_F(RoutineTest, InvokeOfAnUnknownOperationWarns) {
 // goes back there when the routine ends, however it ends; any other routine's frame comes from
 // the heap.
 TEST_F(RoutineTest, FramesOfMemberRoutinesComeFromTheEnginesPoolAndGoBack) {
-    const FramePool& pool = *t->scheduler().framePool();
+    const SlotPool& pool = *t->scheduler().framePool();
     waiter().startRoutine(waiter().scaled(0.1f));    // ends by itself
     waiter().startRoutine("f", waiter().forever());  // stopped by name
     waiter().startRoutine(waiter().real(10));        // stopped with its object
@@ -226,14 +226,14 @@ TEST_F(RoutineTest, FramesOfMemberRoutinesComeFromTheEnginesPoolAndGoBack) {
     };
     int n = 0;
     waiter().startRoutine(lambda(n));
-    EXPECT_EQ(pool.liveFrames(), 3U);
+    EXPECT_EQ(pool.liveSlots(), 3U);
     t.frames(3, 0.1f);
-    EXPECT_EQ(pool.liveFrames(), 2U);
+    EXPECT_EQ(pool.liveSlots(), 2U);
     waiter().stopRoutine("f");
     t.frames(1, 0.1f);
-    EXPECT_EQ(pool.liveFrames(), 1U);
+    EXPECT_EQ(pool.liveSlots(), 1U);
     waiter().gameObject().setActive(false);
-    EXPECT_EQ(pool.liveFrames(), 0U);
+    EXPECT_EQ(pool.liveSlots(), 0U);
 }
 
 // A routine made but never started may outlive the engine whose pool holds its frame: the pool

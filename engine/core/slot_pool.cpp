@@ -1,9 +1,10 @@
-#include "engine/routine/frame_pool.h"
+#include "engine/core/slot_pool.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -51,42 +52,45 @@ void unmapBlock(void* block, std::size_t bytes) {
 #endif
 }
 
-// The word after the frame's own bytes names its pool, at the same place in a slot and on the heap.
+// The word after the slot's own bytes names its pool, at the same place in a slot and on the heap.
 std::size_t poolWordAt(std::size_t size) { return (size + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*); }
-FramePool** poolWord(void* frame, std::size_t size) {
-    return reinterpret_cast<FramePool**>(static_cast<char*>(frame) + poolWordAt(size));
+SlotPool** poolWord(void* slot, std::size_t size) {
+    return reinterpret_cast<SlotPool**>(static_cast<char*>(slot) + poolWordAt(size));
 }
 
 }  // namespace
 
-void* FramePool::allocate(FramePool* pool, std::size_t size) {
-    std::size_t lines = slotLines(size);
-    if (pool && lines <= kMaxLines) {
-        void* slot = pool->take(lines);
+SlotPool::SlotPool(std::size_t unit) : unit_(unit) {
+    if (unit_ < kSmallestUnit || unit_ % kSmallestUnit != 0 || unit_ > kMaxBytes)
+        throw std::invalid_argument("a slot pool's unit must be a multiple of 16 bytes up to 1 KiB");
+}
+
+void* SlotPool::allocate(SlotPool* pool, std::size_t size) {
+    if (pool && pool->slotUnits(size) * pool->unit_ <= kMaxBytes) {
+        void* slot = pool->take(pool->slotUnits(size));
         *poolWord(slot, size) = pool;
         return slot;
     }
-    void* frame = ::operator new(poolWordAt(size) + sizeof(void*));
-    *poolWord(frame, size) = nullptr;
-    return frame;
+    void* onHeap = ::operator new(poolWordAt(size) + sizeof(void*));
+    *poolWord(onHeap, size) = nullptr;
+    return onHeap;
 }
 
-void FramePool::free(void* frame, std::size_t size) noexcept {
-    std::size_t lines = slotLines(size);
-    if (FramePool* pool = *poolWord(frame, size)) pool->give(frame, lines);
-    else ::operator delete(frame);
+void SlotPool::free(void* slot, std::size_t size) noexcept {
+    if (SlotPool* pool = *poolWord(slot, size)) pool->give(slot, pool->slotUnits(size));
+    else ::operator delete(slot);
 }
 
-void* FramePool::take(std::size_t lines) {
+void* SlotPool::take(std::size_t units) {
     ++live_;
-    if (FreeSlot* slot = free_[lines]) {
-        MD_UNPOISON(slot, lines * kLine);
-        free_[lines] = slot->next;
+    if (FreeSlot* slot = free_[units]) {
+        MD_UNPOISON(slot, units * unit_);
+        free_[units] = slot->next;
         return slot;
     }
-    std::size_t bytes = lines * kLine;
+    std::size_t bytes = units * unit_;
     if (static_cast<std::size_t>(bumpEnd_ - bump_) < bytes) {
-        // The rest of the old block stays unused: at most a frame's worth.
+        // The rest of the old block stays unused: less than a slot's worth.
         void* block = mapBlock(kBlockBytes);
         if (!block) {
             --live_;
@@ -103,20 +107,20 @@ void* FramePool::take(std::size_t lines) {
     return slot;
 }
 
-void FramePool::give(void* slot, std::size_t lines) noexcept {
+void SlotPool::give(void* slot, std::size_t units) noexcept {
     auto* s = static_cast<FreeSlot*>(slot);
-    s->next = free_[lines];
-    free_[lines] = s;
-    MD_POISON(reinterpret_cast<char*>(s) + sizeof(FreeSlot), lines * kLine - sizeof(FreeSlot));
+    s->next = free_[units];
+    free_[units] = s;
+    MD_POISON(reinterpret_cast<char*>(s) + sizeof(FreeSlot), units * unit_ - sizeof(FreeSlot));
     if (--live_ == 0 && ownerGone_) delete this;
 }
 
-void FramePool::ownerGone() noexcept {
+void SlotPool::ownerGone() noexcept {
     ownerGone_ = true;
     if (live_ == 0) delete this;
 }
 
-FramePool::~FramePool() {
+SlotPool::~SlotPool() {
     for (void* block : blocks_) {
         MD_UNPOISON(block, kBlockBytes);
         unmapBlock(block, kBlockBytes);
