@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/timeline.h"
+#include "tests/support/dumped_state.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
@@ -179,14 +180,7 @@ TEST(Timeline, ReportsTheLineAndWhatIsWrong) {
 
 namespace {
 
-// The dump's entry for the component of `type` on the object at `path` (null when there is none).
-nlohmann::json dumped(const nlohmann::json& dump, const std::string& path, const std::string& type) {
-    for (auto& o : dump["objects"])
-        if (o["path"] == path)
-            for (auto& c : o["components"])
-                if (c["type"] == type) return c;
-    return nullptr;
-}
+using md::test::dumpedComponent;
 
 }  // namespace
 
@@ -201,7 +195,7 @@ TEST_F(ExecutableTest, ATimelineSteersLevel1ByDraggingTheWheel) {
     Outcome o = runGame(headless({"--scene", "Level-1", "--input", timeline, "--dump", dumpFile}));
     ASSERT_EQ(o.status, 0) << o.output;
     nlohmann::json wheel =
-        dumped(nlohmann::json::parse(readFile(dumpFile)), "HUD/InGame/SteeringWheel", "SteeringWheel");
+        dumpedComponent(nlohmann::json::parse(readFile(dumpFile)), "HUD/InGame/SteeringWheel", "SteeringWheel");
     ASSERT_FALSE(wheel.is_null());
     EXPECT_EQ(wheel["held"], true);
     EXPECT_GT(wheel["value"].get<float>(), 0.15f) << "turned right";
@@ -223,20 +217,16 @@ TEST_F(ExecutableTest, TheUiDemoIsDrivenByATimelineThroughTheHitTest) {
         Outcome o = runGame(headless({"--scene", "UI-Demo", "--input", timeline, "--dump", dumpFile}));
         ASSERT_EQ(o.status, 0) << o.output;
         auto dump = nlohmann::json::parse(readFile(dumpFile));
-        EXPECT_EQ(dumped(dump, "DemoCanvas/Status", "Text")["text"], "panel shown");
-        EXPECT_EQ(dumped(dump, "DemoCanvas/FadeImage", "Image")["opacity"], 0);
-        EXPECT_EQ(dumped(dump, "DemoCanvas/Panel/Panel_Anim", "PanelTween")["opened"], true);
-        EXPECT_EQ(dumped(dump, "DemoCanvas/SecretButton", "Button")["interactable"], true);
-        nlohmann::json pedal = dumped(dump, "DemoCanvas/GasPedal", "AxisTouchButton");
+        EXPECT_EQ(dumpedComponent(dump, "DemoCanvas/Status", "Text")["text"], "panel shown");
+        EXPECT_EQ(dumpedComponent(dump, "DemoCanvas/FadeImage", "Image")["opacity"], 0);
+        EXPECT_EQ(dumpedComponent(dump, "DemoCanvas/Panel/Panel_Anim", "PanelTween")["opened"], true);
+        EXPECT_EQ(dumpedComponent(dump, "DemoCanvas/SecretButton", "Button")["interactable"], true);
+        nlohmann::json pedal = dumpedComponent(dump, "DemoCanvas/GasPedal", "AxisTouchButton");
         EXPECT_EQ(pedal["pressed"], c.pedalHeld);
         EXPECT_EQ(pedal["axis"], c.pedalHeld ? 1 : 0);
-        EXPECT_EQ(dumped(dump, "DemoCanvas/Wheel", "SteeringWheel")["held"], c.pedalHeld);
+        EXPECT_EQ(dumpedComponent(dump, "DemoCanvas/Wheel", "SteeringWheel")["held"], c.pedalHeld);
         // The button's script operation showed the badge.
-        for (auto& obj : dump["objects"]) {
-            if (obj["path"] == "DemoCanvas/Badge") {
-                EXPECT_EQ(obj["activeInHierarchy"], true);
-            }
-        }
+        EXPECT_TRUE(md::test::dumpedShown(dump, "DemoCanvas/Badge"));
     }
 }
 

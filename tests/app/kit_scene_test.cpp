@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/dumped_state.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
@@ -30,19 +30,15 @@ protected:
             md::test::runGame({"--headless", "--scene", "Kit-Test", "--seconds", "120", "--seed", "5", "--data-dir",
                                (dir / "data").string(), "--dump", (dir / "dump.json").string()});
         ASSERT_EQ(run.status, 0) << run.output;
-        std::ifstream in(dir / "dump.json");
-        dump = json::parse(in);
+        dump = md::test::readDump(dir / "dump.json");
     }
     const json& object(const std::string& path) const {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return o;
+        if (const json* o = md::test::dumpedObject(dump, path)) return *o;
         ADD_FAILURE() << "no " << path;
         return empty;
     }
     json component(const std::string& path, const std::string& type) const {
-        for (const auto& c : object(path)["components"])
-            if (c["type"] == type) return c;
-        return nullptr;
+        return md::test::dumpedComponent(object(path), type);
     }
     std::vector<Point> path(const std::string& name) const {
         std::vector<Point> out;

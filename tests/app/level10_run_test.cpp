@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/dumped_state.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
@@ -25,20 +25,14 @@ protected:
             {"--headless", "--scene", "Level-10", "--seed", "3", "--data-dir", (dir / "data").string(), "--input",
              std::string(MD_TEST_FIXTURES) + "/timelines/" + timeline, "--dump", (dir / "dump.json").string()});
         ASSERT_EQ(run.status, 0) << run.output;
-        std::ifstream in(dir / "dump.json");
-        dump = json::parse(in);
+        dump = md::test::readDump(dir / "dump.json");
     }
 
     const json& object(const std::string& path) const {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return o;
+        if (const json* o = md::test::dumpedObject(dump, path)) return *o;
         throw std::runtime_error("no object " + path);
     }
-    static json component(const json& o, const std::string& type) {
-        for (const auto& c : o["components"])
-            if (c["type"] == type) return c;
-        return nullptr;
-    }
+    static json component(const json& o, const std::string& type) { return md::test::dumpedComponent(o, type); }
     // The checkpoints still in the scene (a taken one goes away), by where they stand.
     std::vector<std::pair<double, bool>> checkpointsByX() const {
         std::vector<std::pair<double, bool>> out;

@@ -5,11 +5,11 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/dumped_state.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
@@ -27,20 +27,12 @@ protected:
              std::string(MD_TEST_FIXTURES) + "/timelines/" + timeline, "--dump", (dir / "dump.json").string()});
         output += run.output;
         ASSERT_EQ(run.status, 0) << output;
-        std::ifstream in(dir / "dump.json");
-        dump = json::parse(in);
+        dump = md::test::readDump(dir / "dump.json");
     }
 
-    const json* object(const std::string& path) const {
-        for (auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
+    const json* object(const std::string& path) const { return md::test::dumpedObject(dump, path); }
     json component(const std::string& path, const std::string& type) const {
-        if (const json* o = object(path))
-            for (auto& c : (*o)["components"])
-                if (c["type"] == type) return c;
-        return nullptr;
+        return md::test::dumpedComponent(dump, path, type);
     }
     bool shown(const std::string& path) const {
         const json* o = object(path);

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/database_rows.h"
+#include "tests/support/dumped_state.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
@@ -107,15 +108,8 @@ protected:
         sqlite3_close(db);
     }
 
-    const json* object(const std::string& path) const {
-        for (auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
-    bool shown(const std::string& path) const {
-        const json* o = object(path);
-        return o && (*o)["activeInHierarchy"].get<bool>();
-    }
+    const json* object(const std::string& path) const { return md::test::dumpedObject(dump, path); }
+    bool shown(const std::string& path) const { return md::test::dumpedShown(dump, path); }
     std::string text(const std::string& path) const {
         if (const json* o = object(path))
             for (auto& c : (*o)["components"])

@@ -12,6 +12,7 @@
 
 #include "app/replay_file.h"
 #include "app/replay_recorder.h"
+#include "tests/support/dumped_state.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 #include "tests/support/test_engine.h"
@@ -44,11 +45,7 @@ std::map<std::string, json> objectsOf(const json& dump) {
     return out;
 }
 
-bool shown(const json& dump, const std::string& path) {
-    for (auto& o : dump["objects"])
-        if (o["path"] == path) return o["activeInHierarchy"].get<bool>();
-    return false;
-}
+using md::test::dumpedShown;
 
 class ReplayTest : public md::test::FolderTest {
 protected:
@@ -90,9 +87,9 @@ TEST_F(ReplayTest, ARecordedRunReplayedFromTheCommandLineGivesTheSameDump) {
     json original = dump(dir / "a.json"), again = dump(dir / "b.json");
     EXPECT_EQ(again["time"], original["time"]);
     EXPECT_EQ(objectsOf(again), objectsOf(original));
-    EXPECT_TRUE(shown(again, "HUD/ReplayMark"));
-    EXPECT_FALSE(shown(original, "HUD/ReplayMark"));
-    EXPECT_TRUE(shown(again, "HUD/Level_Complete"));
+    EXPECT_TRUE(dumpedShown(again, "HUD/ReplayMark"));
+    EXPECT_FALSE(dumpedShown(original, "HUD/ReplayMark"));
+    EXPECT_TRUE(dumpedShown(again, "HUD/Level_Complete"));
     // A replay is not recorded again, and leaves the player's store alone.
     EXPECT_TRUE(replaysIn(dir / "b").empty());
     EXPECT_FALSE(fs::exists(dir / "b" / "settings.db"));
@@ -110,12 +107,11 @@ TEST_F(ReplayTest, WatchReplayOnTheCompletePanelDrivesTheSameRunAgainAndCountsIt
     ASSERT_EQ(play(dir / "w", {"--build-index", "1", "--input", watch, "--dump", (dir / "w.json").string()}).status, 0)
         << output;
     json watched = dump(dir / "w.json"), original = dump(dir / "a.json");
-    EXPECT_TRUE(shown(watched, "HUD/ReplayMark"));
-    EXPECT_TRUE(shown(watched, "HUD/Level_Complete"));
+    EXPECT_TRUE(dumpedShown(watched, "HUD/ReplayMark"));
+    EXPECT_TRUE(dumpedShown(watched, "HUD/Level_Complete"));
     auto car = [](const json& d) {
-        for (auto& o : d["objects"])
-            if (o["path"] == "PlayerCar") return o["position"];
-        return json();
+        const json* o = md::test::dumpedObject(d, "PlayerCar");
+        return o ? (*o)["position"] : json();
     };
     // Where the run left the car; the watching run's dump comes a second after the replay's end,
     // while the car settles on its springs.

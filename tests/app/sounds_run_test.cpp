@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/dumped_state.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
@@ -27,11 +28,7 @@ protected:
         return json::parse(in, nullptr, false);
     }
     static json component(const json& dump, const std::string& path, const std::string& type) {
-        for (auto& o : dump["objects"])
-            if (o["path"] == path)
-                for (auto& c : o["components"])
-                    if (c["type"] == type) return c;
-        return nullptr;
+        return md::test::dumpedComponent(dump, path, type);
     }
     static bool playing(const json& dump, const std::string& path) {
         json source = component(dump, path, "AudioSource");

@@ -22,6 +22,7 @@
 
 #include "engine/math/random.h"
 #include "tests/support/database_rows.h"
+#include "tests/support/dumped_state.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
@@ -194,11 +195,7 @@ std::string directBestTime(const fs::path& data, const Win& w) {
     return storedSettings(data)["LevelBestTime" + std::to_string(w.level)];
 }
 
-bool shown(const json& dump, const std::string& path) {
-    for (auto& o : dump["objects"])
-        if (o["path"] == path) return o["activeInHierarchy"].get<bool>();
-    return false;
-}
+using md::test::dumpedShown;
 
 using WholeGameRun = md::test::FolderTest;
 
@@ -248,5 +245,5 @@ TEST_F(WholeGameRun, EveryLevelIsWonThroughTheMenusExactlyAsItsDirectRunWinsIt) 
     std::ifstream in(dir / "end.json");
     json end = json::parse(in);
     EXPECT_EQ(end["scene"], "1-Menu");
-    EXPECT_TRUE(shown(end, "MenuCanvas/MainMenu/StoryOver/Text")) << "the main menu says the story is over";
+    EXPECT_TRUE(dumpedShown(end, "MenuCanvas/MainMenu/StoryOver/Text")) << "the main menu says the story is over";
 }

@@ -9,11 +9,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/dumped_state.h"
 #include "tests/support/folder_test.h"
 #include "tests/support/game_process.h"
 
@@ -30,28 +30,14 @@ int runGame(const fs::path& data, const std::vector<std::string>& args, std::str
     return run.status;
 }
 
-nlohmann::json readJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in);
-}
+using md::test::readDump;
 
-// The dumped object at `path`, or null.
-nlohmann::json dumpedObject(const nlohmann::json& dump, const std::string& path) {
-    for (auto& o : dump["objects"])
-        if (o["path"] == path) return o;
-    return nullptr;
-}
-
-bool shown(const nlohmann::json& dump, const std::string& path) {
-    nlohmann::json o = dumpedObject(dump, path);
-    return !o.is_null() && o["activeInHierarchy"].get<bool>();
-}
+using md::test::dumpedShown;
 
 bool pressable(const nlohmann::json& dump, int level) {
-    nlohmann::json o = dumpedObject(dump, "MenuCanvas/LevelSelect/Panel_Anim/Level" + std::to_string(level));
-    for (auto& c : o["components"])
-        if (c["type"] == "Button") return c["fields"]["interactable"].get<bool>();
-    return false;
+    const nlohmann::json button =
+        md::test::dumpedComponent(dump, "MenuCanvas/LevelSelect/Panel_Anim/Level" + std::to_string(level), "Button");
+    return !button.is_null() && button["fields"]["interactable"].get<bool>();
 }
 
 // "name/param/value" of every row of analytics.db, in order.
@@ -101,12 +87,12 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
     // A first run asks for consent before anything else: the game stands still under the
     // question, and no ad network has started. Seen from a data folder of its own.
     ASSERT_EQ(runGame(dir / "peek", {"--seconds", "4", "--dump", (dir / "splash.json").string()}, output), 0) << output;
-    nlohmann::json splash = readJson(dir / "splash.json");
-    EXPECT_TRUE(shown(splash, "ConsentDialog/Dialog"));
+    nlohmann::json splash = readDump(dir / "splash.json");
+    EXPECT_TRUE(dumpedShown(splash, "ConsentDialog/Dialog"));
     EXPECT_EQ(splash["timeScale"], 0);
     EXPECT_EQ(output.find("FromAds"), std::string::npos) << output;
-    EXPECT_TRUE(shown(splash, "MenuCanvas/Splash/Disclaimer"));
-    EXPECT_FALSE(shown(splash, "MenuCanvas/MainMenu"));
+    EXPECT_TRUE(dumpedShown(splash, "MenuCanvas/Splash/Disclaimer"));
+    EXPECT_FALSE(dumpedShown(splash, "MenuCanvas/MainMenu"));
 
     // Each step waits for the one before, so a step added in between moves the later times on.
     // Consent at 1 s starts the splash, which ends 14.5 s later with the choice of controls; the
@@ -157,23 +143,23 @@ TEST_F(WholeLoop, FromAFreshDataFolderLevelOneIsWonAndLevelTwoStaysUnlockedForTh
     // The interstitials a player met on the way, each named by its network and placement.
     EXPECT_NE(output.find("info Applovin shows an interstitial for Loading2"), std::string::npos) << output;
     EXPECT_NE(output.find("info Admob shows an interstitial for Complete"), std::string::npos) << output;
-    nlohmann::json end = readJson(dir / "loop.json");
+    nlohmann::json end = readDump(dir / "loop.json");
     EXPECT_EQ(end["scene"], "1-Menu");
-    EXPECT_TRUE(shown(end, "MenuCanvas/LevelSelect"));
+    EXPECT_TRUE(dumpedShown(end, "MenuCanvas/LevelSelect"));
     EXPECT_TRUE(pressable(end, 1));
     EXPECT_TRUE(pressable(end, 2));
     EXPECT_FALSE(pressable(end, 3));
-    EXPECT_FALSE(shown(end, "MenuCanvas/ControlChoice/Panel"));
+    EXPECT_FALSE(dumpedShown(end, "MenuCanvas/ControlChoice/Panel"));
 
     // Started again on the same data folder: no question and no choice this time (the networks
     // start with the stored answer at once), Play, and level 2 is still pressable.
     std::string again = write("again.txt", timeline({{16, "click Play"}, {9, "quit"}}));
     output.clear();
     ASSERT_EQ(runGame(data, {"--input", again, "--dump", (dir / "again.json").string()}, output), 0) << output;
-    nlohmann::json second = readJson(dir / "again.json");
-    EXPECT_FALSE(shown(second, "ConsentDialog/Dialog"));
+    nlohmann::json second = readDump(dir / "again.json");
+    EXPECT_FALSE(dumpedShown(second, "ConsentDialog/Dialog"));
     EXPECT_NE(output.find("Consent Given as True"), std::string::npos) << output;
-    EXPECT_TRUE(shown(second, "MenuCanvas/LevelSelect"));
+    EXPECT_TRUE(dumpedShown(second, "MenuCanvas/LevelSelect"));
     EXPECT_TRUE(pressable(second, 2));
     EXPECT_FALSE(pressable(second, 3));
 }
@@ -194,14 +180,12 @@ TEST_F(WholeLoop, TheControlsChosenOnTheFirstRunAreTheLayoutLevelOneStartsOn) {
                                                   {0.2, "click NextPage"},
                                                   {1.5, "quit"}}));
     ASSERT_EQ(runGame(dir / "data", {"--input", run, "--dump", (dir / "tilt.json").string()}, output), 0) << output;
-    nlohmann::json level = readJson(dir / "tilt.json");
+    nlohmann::json level = readDump(dir / "tilt.json");
     ASSERT_EQ(level["scene"], "Level-1");
-    EXPECT_TRUE(shown(level, "HUD/InGame/TiltPedals/tiltRaceBtn"));
-    EXPECT_FALSE(shown(level, "HUD/InGame/Pedals/RaceBtn"));
-    EXPECT_FALSE(shown(level, "HUD/InGame/SteeringArrows"));
-    bool tilt = false;
-    const nlohmann::json manager = dumpedObject(level, "LevelManager");
-    for (auto& c : manager["components"])
-        if (c["type"] == "GameManager") tilt = c["fields"]["useTilt"].get<bool>();
-    EXPECT_TRUE(tilt);
+    EXPECT_TRUE(dumpedShown(level, "HUD/InGame/TiltPedals/tiltRaceBtn"));
+    EXPECT_FALSE(dumpedShown(level, "HUD/InGame/Pedals/RaceBtn"));
+    EXPECT_FALSE(dumpedShown(level, "HUD/InGame/SteeringArrows"));
+    const nlohmann::json manager = md::test::dumpedComponent(level, "LevelManager", "GameManager");
+    ASSERT_FALSE(manager.is_null());
+    EXPECT_TRUE(manager["fields"]["useTilt"].get<bool>());
 }
